@@ -1,0 +1,22 @@
+// The argument text and what it asks for: the update check, or an analysis with its options.
+#pragma once
+
+#include <string>
+
+namespace driver {
+
+struct RunOptions {
+  bool nohtml = false;
+  bool nonumber = false;
+  std::string input_path;
+};
+
+// The arguments after the program's name, joined by single spaces.
+std::string argument_text(int argc, const char* const* argv);
+// The word "update" in any letter case, with nothing but spaces around it.
+bool is_update_request(const std::string& arguments);
+// Removes the first "-nohtml" and the first "-nonumber" wherever they stand, with the spaces
+// beside them, then one double quote at each end; the rest is the input file's name.
+RunOptions parse_command_line(const std::string& arguments);
+
+}  // namespace driver

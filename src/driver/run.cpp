@@ -1,0 +1,62 @@
+#include "driver/run.hpp"
+
+#include "driver/banner.hpp"
+#include "driver/command_line.hpp"
+#include "driver/run_clock.hpp"
+#include "driver/update_check.hpp"
+#include "intake/character_conversion.hpp"
+#include "intake/read_input_text.hpp"
+#include "results/gap_sort.hpp"
+#include "results/result_files.hpp"
+#include "sidefiles/forbidden_list.hpp"
+#include "sidefiles/reject_log.hpp"
+#include "text/console.hpp"
+#include "words/word_extraction.hpp"
+#include "words/word_table.hpp"
+
+namespace driver {
+
+void run_analysis(const std::string& arguments) {
+  const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
+  sidefiles::reset_reject_log();
+  const RunOptions options = parse_command_line(arguments);
+
+  // Reading, conversion and extraction are one pass over the lines; each phase's console
+  // lines still come in their order, after the reading.
+  words::WordTable table;
+  words::empty_table(table);
+  text::TextFile reject_log = sidefiles::open_reject_log();
+  words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}};
+  int64_t converted_count = 0;
+  std::string converted;
+  intake::read_input_text(options, [&](std::string_view prepared) {
+    converted.clear();
+    converted_count += intake::convert_characters(prepared, converted);
+    words::extract_words(extraction, converted);
+  });
+  sidefiles::close_reject_log(reject_log);
+  intake::print_conversion_count(converted_count);
+  words::report_words_found(table);
+
+  for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
+                                 results::SortRule::by_length}) {
+    results::gap_sort(table, rule);
+    results::write_result_files(table, rule);
+    text::console_print("", true);
+  }
+}
+
+int run(const std::string& arguments) {
+  const double run_start = clock_seconds();
+  print_banner();
+  if (is_update_request(arguments)) {
+    check_for_update();
+    return 0;
+  }
+  run_analysis(arguments);
+  text::console_print("", true);
+  print_elapsed_time(run_start);
+  return 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,69 @@
+#include "driver/update_check.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "driver/first_item.hpp"
+#include "driver/settings.hpp"
+#include "text/console.hpp"
+#include "text/text.hpp"
+
+namespace driver {
+
+namespace {
+
+// The download program is installed beside this program; the command processor finds it there
+// when the PATH does not name another one first.
+void add_own_directory_to_path() {
+  std::string self(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+  if (n <= 0 || static_cast<size_t>(n) >= self.size()) return;
+  self.resize(static_cast<size_t>(n));
+  const size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return;
+  const std::string directory = slash == 0 ? "/" : self.substr(0, slash);
+  const char* path = std::getenv("PATH");
+  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" + directory
+                                                        : "/usr/local/bin:/usr/bin:/bin:" + directory;
+  ::setenv("PATH", value.c_str(), 1);
+}
+
+}  // namespace
+
+std::string download_command() {
+  return "fernlader.exe ===" + std::string(VERSION_FILE_ADDRESS) + " " + VERSION_FILE;
+}
+
+std::string update_notice(std::string_view fetched, std::string_view web_address) {
+  const std::string frame(51, '*');
+  std::string notice = frame + "\n";
+  notice += "* Attention, new version " + text::right(text::spaces(6) + std::string(fetched), 6) +
+            " online!           *\n";
+  notice += "* It's a must version, because without            *\n";
+  notice += "* this update the program does not                *\n";
+  notice += "* run correct!                                    *\n";
+  notice += "* Please download the new version using           *\n";
+  std::string line7 = "* " + std::string(web_address);
+  notice += line7 + text::spaces(50 - static_cast<int64_t>(line7.size())) + "*\n";
+  notice += frame + "\n";
+  return notice;
+}
+
+void check_for_update() {
+  text::console_print("Check update", false);
+  add_own_directory_to_path();
+  const int status = std::system(download_command().c_str());
+  (void)status;  // a failed download leaves whatever woerter.version holds
+  text::console_print("...", false);
+  const std::string fetched = read_first_item(VERSION_FILE);
+  if (text::compare_text(fetched, PROGRAM_VERSION) <= 0) {
+    text::console_print("No new (urgent) version online.", true);
+    return;
+  }
+  text::console_print("", true);
+  text::console_print(update_notice(fetched, WEB_PAGE_ADDRESS), false);
+}
+
+}  // namespace driver

@@ -1,0 +1,107 @@
+#include "intake/line_reader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace intake {
+
+namespace {
+
+constexpr size_t BLOCK_SIZE = 1 << 20;
+constexpr char END_OF_DATA = 0x1A;
+
+std::string_view finish_line(std::string_view line, bool ended_by_lf) {
+  if (ended_by_lf) {
+    for (int i = 0; i < 2 && !line.empty() && line.back() == '\r'; ++i) line.remove_suffix(1);
+  } else if (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+  }
+  const void* nul = std::memchr(line.data(), '\0', line.size());
+  if (nul != nullptr) line = line.substr(0, static_cast<const char*>(nul) - line.data());
+  return line;
+}
+
+}  // namespace
+
+LineReader::~LineReader() { close(); }
+
+void LineReader::open(const std::string& path) {
+  close();
+  if (path.empty()) return;
+  int fd;
+  do {
+    // Non-blocking, so that a named pipe never waits for a writer.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  unread_ = static_cast<uint64_t>(info.st_size);
+  buffer_.resize(BLOCK_SIZE);
+}
+
+void LineReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  unread_ = 0;
+  begin_ = end_ = 0;
+  pending_.clear();
+}
+
+bool LineReader::fill() {
+  begin_ = end_ = 0;
+  while (unread_ > 0 && end_ == 0) {
+    const size_t want = unread_ < buffer_.size() ? static_cast<size_t>(unread_) : buffer_.size();
+    ssize_t n = ::read(fd_, buffer_.data(), want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      unread_ = 0;  // the file shrank or cannot be read: the data ends here
+      break;
+    }
+    end_ = static_cast<size_t>(n);
+    unread_ -= end_;
+    const void* stop = std::memchr(buffer_.data(), END_OF_DATA, end_);
+    if (stop != nullptr) {
+      end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
+      unread_ = 0;
+    }
+  }
+  return end_ > 0;
+}
+
+bool LineReader::at_end() {
+  if (fd_ < 0) return true;
+  if (begin_ < end_) return false;
+  return !fill();
+}
+
+std::string_view LineReader::read_line() {
+  pending_.clear();
+  bool carried = false;
+  for (;;) {
+    if (begin_ >= end_ && !fill()) return finish_line(pending_, false);
+    const char* start = buffer_.data() + begin_;
+    const size_t available = end_ - begin_;
+    const void* lf = std::memchr(start, '\n', available);
+    if (lf != nullptr) {
+      const size_t n = static_cast<size_t>(static_cast<const char*>(lf) - start);
+      begin_ += n + 1;
+      if (!carried) return finish_line(std::string_view(start, n), true);
+      pending_.append(start, n);
+      return finish_line(pending_, true);
+    }
+    pending_.append(start, available);
+    carried = true;
+    begin_ = end_;
+  }
+}
+
+}  // namespace intake

@@ -1,0 +1,38 @@
+// Reads a text file as lines. LF ends a line, together with up to two CRs right before it; a CR
+// that is the very last byte of the data is dropped; a 0x1A byte ends the data, and so does the
+// file's size taken when it was opened; a 0x00 byte ends the text of its line. A file that
+// cannot be opened, or is not a regular file, reads as a file without lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace intake {
+
+class LineReader {
+ public:
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
+
+  void open(const std::string& path);
+  bool at_end();
+  // The next line; valid until the next call. Ask at_end() first.
+  std::string_view read_line();
+  void close();
+
+ private:
+  bool fill();
+
+  int fd_ = -1;
+  uint64_t unread_ = 0;  // bytes of the data not yet taken into the buffer
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  std::string pending_;  // a line that reaches over the end of the buffer
+};
+
+}  // namespace intake

@@ -1,0 +1,32 @@
+#include "intake/read_input_text.hpp"
+
+#include <string>
+
+#include "intake/line_preparation.hpp"
+#include "intake/line_reader.hpp"
+#include "text/console.hpp"
+#include "text/text.hpp"
+
+namespace intake {
+
+int64_t read_input_text(const driver::RunOptions& options, const PreparedLineSink& on_line) {
+  int64_t line_count = 0;
+  text::console_print("Zu analysierende Datei: " + options.input_path, true);
+  LineReader reader;
+  reader.open(options.input_path);
+  text::console_print("Einlesen", false);
+  MarkupState markup;
+  std::string prepared;
+  std::string scratch;
+  while (!reader.at_end()) {
+    prepare_line(reader.read_line(), options.nohtml, markup, prepared, scratch);
+    on_line(prepared);
+    ++line_count;
+    text::progress_dot(line_count);
+  }
+  reader.close();
+  text::console_print(text::trim_spaces(text::int_text(line_count)) + " Zeilen ", true);
+  return line_count;
+}
+
+}  // namespace intake

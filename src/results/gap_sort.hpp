@@ -1,0 +1,30 @@
+// The gap-halving exchange sort of the word table. Each pass first halves the gap (to no less
+// than 1), then exchanges every pair (i, i + gap) that the rule says is out of order, seeing the
+// effect of earlier exchanges at once; the sort ends after a pass with gap 1 that exchanged
+// nothing. Ties keep exactly the order these passes give them.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "words/word_table.hpp"
+
+namespace results {
+
+enum class SortRule { by_count, alphabetical, by_length };
+
+// One entry as the sort sees it: entries i before j are exchanged when key(i) > key(j).
+struct SortItem {
+  int64_t key;
+  uint32_t id;
+};
+
+// Sorts `items` exactly as the passes do and returns the number of passes.
+int64_t gap_sort_items(std::vector<SortItem>& items);
+
+// Prints "Sortieren" and a dot per 100 passes (the line stays open), sorts the table by `rule`
+// and returns the number of passes.
+int64_t gap_sort(words::WordTable& table, SortRule rule);
+
+}  // namespace results

@@ -1,0 +1,29 @@
+#include "results/result_files.hpp"
+
+#include "text/text_file.hpp"
+
+namespace results {
+
+const char* result_file_name(SortRule rule) {
+  switch (rule) {
+    case SortRule::by_count: return "woerter.anzahl";
+    case SortRule::alphabetical: return "woerter.liste";
+    case SortRule::by_length: return "woerter.laenge";
+  }
+  return "";
+}
+
+void write_result_files(const words::WordTable& table, SortRule rule) {
+  text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::write);
+  const int64_t size = words::table_size(table);
+  for (int64_t k = 1; k <= size; ++k) {
+    if (rule == SortRule::by_count) {
+      text::print_number(file, words::count_at(table, k));
+      text::file_print(file, " ", false);
+    }
+    text::file_print(file, words::word_at(table, k), true);
+  }
+  text::close_file(file);
+}
+
+}  // namespace results

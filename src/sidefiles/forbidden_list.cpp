@@ -1,0 +1,41 @@
+#include "sidefiles/forbidden_list.hpp"
+
+#include "intake/line_reader.hpp"
+#include "text/console.hpp"
+#include "text/text.hpp"
+#include "text/text_file.hpp"
+
+namespace sidefiles {
+
+bool add_forbidden_line(ForbiddenList& list, std::string_view line) {
+  const std::string entry = text::trim_spaces(text::lower_ascii(line));
+  if (entry.empty()) return false;
+  // The separator keeps the entries apart: no candidate holds it.
+  list.entries_text += entry;
+  list.entries_text += '\n';
+  ++list.entry_count;
+  add_entry(list.index, entry);
+  return true;
+}
+
+void finish_forbidden_list(ForbiddenList& list) { finish_index(list.index); }
+
+ForbiddenList load_forbidden_list() {
+  ForbiddenList list;
+  text::TextFile touch = text::open_text_file(FORBIDDEN_FILE, text::FileMode::append);
+  text::close_file(touch);
+  intake::LineReader reader;
+  reader.open(FORBIDDEN_FILE);
+  while (!reader.at_end()) add_forbidden_line(list, reader.read_line());
+  reader.close();
+  finish_forbidden_list(list);
+  text::console_print(
+      text::trim_spaces(text::int_text(list.entry_count)) + " verbotene Domains eingelesen.", true);
+  return list;
+}
+
+bool is_forbidden(const ForbiddenList& list, std::string_view word) {
+  return occurs_in_entry(list.index, word);
+}
+
+}  // namespace sidefiles

@@ -1,0 +1,17 @@
+// The console: standard output, written as raw bytes. Every call's bytes have been handed to
+// standard output when it returns; a console that cannot be written is ignored.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace text {
+
+// Writes `t`, then the single byte 0x0A when `line_end` is set.
+void console_print(std::string_view t, bool line_end);
+// Prints "." when `count` is a multiple of 100 (and above 0).
+void progress_dot(int64_t count);
+void print_number(int64_t value);
+void print_number(double value);
+
+}  // namespace text

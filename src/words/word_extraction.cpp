@@ -1,0 +1,69 @@
+#include "words/word_extraction.hpp"
+
+#include <cstring>
+
+#include "sidefiles/reject_log.hpp"
+#include "text/console.hpp"
+#include "text/text.hpp"
+#include "words/byte_sets.hpp"
+#include "words/candidate_rules.hpp"
+
+namespace words {
+
+namespace {
+
+void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_classes) {
+  if (!has_candidate_shape(variant)) return;
+  if (!(word_classes & IS_LETTER)) return;
+  // Variants lose only hyphens: each holds a digit exactly when the word does.
+  if (x.nonumber && (word_classes & IS_DIGIT)) return;
+  // A word already in the table passed the forbidden test before.
+  register_word(*x.table, variant,
+                [&] { return x.forbidden == nullptr || !sidefiles::is_forbidden(*x.forbidden, variant); });
+}
+
+}  // namespace
+
+void examine_word(WordExtraction& x, std::string_view word) {
+  uint8_t classes = 0;
+  size_t last_disallowed = word.size();
+  for (size_t i = 0; i < word.size(); ++i) {
+    const uint8_t c = byte_class(word[i]);
+    if (!(c & IS_ALLOWED)) last_disallowed = i;
+    classes |= c;
+  }
+  if (last_disallowed < word.size()) {
+    if (x.reject_log != nullptr) {
+      sidefiles::log_rejected_word(*x.reject_log, word.substr(last_disallowed, 1),
+                                   static_cast<unsigned char>(word[last_disallowed]), word);
+    }
+    return;
+  }
+  count_variant(x, word, classes);
+  if (!(classes & IS_HYPHEN)) return;
+  x.variant.assign(word);
+  while (drop_first_hyphen(x.variant)) count_variant(x, x.variant, classes);
+}
+
+void extract_words(WordExtraction& x, std::string_view converted) {
+  const char* p = converted.data();
+  const char* end = p + converted.size();
+  while (p < end) {
+    const void* space = std::memchr(p, ' ', static_cast<size_t>(end - p));
+    const char* stop = space == nullptr ? end : static_cast<const char*>(space);
+    if (stop > p) examine_word(x, std::string_view(p, static_cast<size_t>(stop - p)));
+    p = stop + 1;
+  }
+}
+
+void report_words_found(const WordTable& table) {
+  const int64_t size = table_size(table);
+  for (int64_t n = 100; n <= size; n += 100) text::progress_dot(n);
+  text::console_print(text::int_text(size) + " Woerter gefunden.", true);
+  if (table.overflowed) {
+    text::console_print(
+        "Achtung: Die Wortliste ist voll, weitere neue Woerter wurden nicht gezaehlt.", true);
+  }
+}
+
+}  // namespace words

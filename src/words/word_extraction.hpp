@@ -1,0 +1,32 @@
+// Cuts converted text into words at spaces, drops and logs the words that hold a byte outside
+// ALLOWED_CHARS, and counts every hyphen variant that meets the candidate rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sidefiles/forbidden_list.hpp"
+#include "text/text_file.hpp"
+#include "words/word_table.hpp"
+
+namespace words {
+
+struct WordExtraction {
+  bool nonumber = false;
+  const sidefiles::ForbiddenList* forbidden = nullptr;
+  WordTable* table = nullptr;
+  text::TextFile* reject_log = nullptr;
+  std::string variant;  // scratch
+};
+
+// Examines the words of one piece of converted text. Pieces are separate: the whole converted
+// text is the pieces joined by spaces.
+void extract_words(WordExtraction& extraction, std::string_view converted);
+// Examines one word (no spaces in it).
+void examine_word(WordExtraction& extraction, std::string_view word);
+
+// The dots of every 100th distinct word, the number found, and the warning of a full table.
+void report_words_found(const WordTable& table);
+
+}  // namespace words

@@ -1,0 +1,153 @@
+#include "harness.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+Workdir::Workdir() {
+  std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = pattern;
+}
+
+Workdir::~Workdir() {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+void Workdir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path + "/" + name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void Workdir::make_directory(const std::string& name) const { fs::create_directories(path + "/" + name); }
+
+std::string Workdir::read(const std::string& name) const {
+  std::ifstream in(path + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Workdir::exists(const std::string& name) const { return fs::exists(path + "/" + name); }
+
+std::map<std::string, std::string> Workdir::files() const {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::directory_iterator(path)) {
+    const std::string name = entry.path().filename().string();
+    found[name] = entry.is_directory() ? "<dir>" : read(name);
+  }
+  return found;
+}
+
+RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
+                      const RunSettings& settings) {
+  const std::string binary = settings.binary.empty() ? SPRACHSIEB_BINARY : settings.binary;
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
+    switch (settings.stdout_mode) {
+      case Stdout::closed: ::close(STDOUT_FILENO); break;
+      case Stdout::full_device: {
+        int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, STDOUT_FILENO);
+        break;
+      }
+      default: ::dup2(pipe_fds[1], STDOUT_FILENO); break;
+    }
+    ::close(pipe_fds[1]);
+    if (!settings.path_prefix.empty()) {
+      const char* old = std::getenv("PATH");
+      std::string value = settings.path_prefix + ":" + (old ? old : "/usr/bin:/bin");
+      ::setenv("PATH", value.c_str(), 1);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe_fds[1]);
+  RunResult result;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<int>(settings.timeout_seconds * 1000));
+  bool reading = true;
+  char buffer[65536];
+  while (reading) {
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      break;
+    }
+    if (ready <= 0) continue;
+    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    result.out.append(buffer, static_cast<size_t>(n));
+    if (settings.stdout_mode == Stdout::reader_gone_after_first_line &&
+        result.out.find('\n') != std::string::npos) {
+      reading = false;
+    }
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string normalise_elapsed(const std::string& out) {
+  static const std::regex elapsed("Es wurden -?[0-9]+ Sekunden benoetigt\n$");
+  return std::regex_replace(out, elapsed, "Es wurden 0 Sekunden benoetigt\n");
+}
+
+std::string banner() {
+  const std::string frame(76, '#');
+  // "# " + 15 characters of credit + "Version 1.2 - 2006 June 20", then 35 - 3 spaces.
+  const std::string line3 =
+      "# (c) Sprachsieb Version 1.2 - 2006 June 20" + std::string(32, ' ') + "#";
+  const std::string url = "# URL: https://example.org/software/sprachsieb.html";
+  const std::string line4 = url + std::string(75 - url.size(), ' ') + "#";
+  return "\n" + frame + "\n" +
+         "# Sprachsieb sucht sich alle Woerter aus einer gegebenen Datei heraus.     #\n" + line3 +
+         "\n" + line4 + "\n" +
+         "# Benutzung: sprachsieb.exe [update]|Dateiname [-nohtml] [-nonumber]       #\n" +
+         frame + "\n\n";
+}
+
+std::string elapsed_line() { return "\nEs wurden 0 Sekunden benoetigt\n"; }
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+std::string dots(int n) { return std::string(static_cast<size_t>(n), '.'); }
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace e2e

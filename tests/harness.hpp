@@ -1,0 +1,54 @@
+// Runs the built program in a fresh temporary working directory and captures the exact bytes
+// of its standard output, its exit status and every file it leaves there.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+enum class Stdout { captured, closed, full_device, reader_gone_after_first_line };
+
+struct Workdir {
+  Workdir();
+  ~Workdir();
+  Workdir(const Workdir&) = delete;
+  Workdir& operator=(const Workdir&) = delete;
+
+  void write(const std::string& name, const std::string& bytes) const;
+  void make_directory(const std::string& name) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  // Every regular file, by name; a directory shows as "<dir>".
+  std::map<std::string, std::string> files() const;
+
+  std::string path;
+};
+
+struct RunResult {
+  std::string out;
+  int exit_status = -1;
+};
+
+struct RunSettings {
+  Stdout stdout_mode = Stdout::captured;
+  std::string path_prefix;  // put before the PATH the program gets
+  std::string binary;       // the program to run; the built one when empty
+  double timeout_seconds = 120;
+};
+
+RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
+                      const RunSettings& settings = {});
+
+// The number in the elapsed-seconds line becomes 0; nothing else changes.
+std::string normalise_elapsed(const std::string& out);
+
+// Expected bytes, built from the rules of the console and the files.
+std::string banner();
+std::string elapsed_line();  // "\nEs wurden 0 Sekunden benoetigt\n", one blank line before it
+std::string crlf(const std::vector<std::string>& lines);
+std::string dots(int n);
+std::string fixture(const std::string& name);
+
+}  // namespace e2e

@@ -1,0 +1,91 @@
+// fernlader.exe ===ADDRESS FILE
+// Fetches ADDRESS (http, https or file) into FILE. The body goes to a temporary file beside FILE
+// that replaces FILE only when the whole body arrived with a success status, so a failed
+// download leaves an earlier FILE as it was. Prints nothing on success; on failure one line on
+// standard error and a non-zero exit status.
+#include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr long CONNECT_TIMEOUT_SECONDS = 5;
+constexpr long TOTAL_TIMEOUT_SECONDS = 10;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "fernlader.exe: %s\n", message.c_str());
+  return 1;
+}
+
+size_t write_body(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string prefix = "===";
+  if (argc != 3 || std::string(argv[1]).rfind(prefix, 0) != 0 ||
+      std::string(argv[1]).size() == prefix.size() || argv[2][0] == '\0') {
+    std::fprintf(stderr, "Benutzung: fernlader.exe ===ADRESSE DATEI\n");
+    return 2;
+  }
+  const std::string address = std::string(argv[1]).substr(prefix.size());
+  const std::string target = argv[2];
+
+  std::string temporary = target + ".part-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail("cannot create a temporary file beside " + target);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::FILE* body = ::fdopen(fd, "wb");
+  if (body == nullptr) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return fail("cannot write " + temporary);
+  }
+
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    std::fclose(body);
+    ::unlink(temporary.c_str());
+    return fail("cannot start the transfer library");
+  }
+  CURL* curl = curl_easy_init();
+  char error[CURL_ERROR_SIZE] = "";
+  CURLcode code = CURLE_FAILED_INIT;
+  if (curl != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT_SECONDS);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, body);
+    code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+  }
+  curl_global_cleanup();
+
+  const bool written = std::fflush(body) == 0 && ::fsync(fileno(body)) == 0;
+  std::fclose(body);
+  if (code != CURLE_OK || !written) {
+    ::unlink(temporary.c_str());
+    if (code == CURLE_OK) return fail("cannot write " + temporary);
+    return fail(address + ": " + (error[0] != '\0' ? error : curl_easy_strerror(code)));
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return fail("cannot replace " + target);
+  }
+  return 0;
+}
