@@ -1,0 +1,78 @@
+#include "intake/line_preparation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace intake {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines prepare(const Lines& lines, bool nohtml, bool* in_tag_after = nullptr) {
+  MarkupState state;
+  Lines out;
+  std::string prepared, scratch;
+  for (const std::string& line : lines) {
+    prepare_line(line, nohtml, state, prepared, scratch);
+    out.push_back(prepared);
+  }
+  if (in_tag_after != nullptr) *in_tag_after = state.in_tag;
+  return out;
+}
+
+TEST(LinePreparation, TrimLowerHyphenAndSpaceRuns) {
+  struct Case {
+    std::string line;
+    std::string prepared;
+  };
+  const Case cases[] = {
+      {"Wort-", "wort"},
+      {"ab--", "ab-"},
+      {"  A  B  ", "a b"},
+      {"   ", ""},
+      {"a    b     c", "a b c"},
+      {"\tX\t", "\tx\t"},
+      {"\xC4RGER", "\xC4rger"},
+      {"x  -", "x "},
+      {"x<b>y", "x<b>y"},
+      {"-", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(prepare({c.line}, false), Lines{c.prepared}) << c.line;
+}
+
+TEST(LinePreparation, MarkupWithinOneLine) {
+  struct Case {
+    std::string line;
+    std::string prepared;
+  };
+  const Case cases[] = {
+      {"x<b>y</b>z", "x y z"},
+      {"<a<b>c", " c"},
+      {"a > b", "a > b"},
+      {"wort-<br>", "wort- "},
+      {"wort-<br", "wort"},
+      {"<P>Hausboot</P>", " hausboot "},
+      {"a <b> <i> c", "a c"},
+      {"<>", " "},
+      {"a<", "a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(prepare({c.line}, true), Lines{c.prepared}) << c.line;
+}
+
+TEST(LinePreparation, OpenTagTakesFollowingLines) {
+  bool in_tag = false;
+  EXPECT_EQ(prepare({"ab <a href", "no close here", "x>cd"}, true, &in_tag),
+            (Lines{"ab ", "", "cd"}));
+  EXPECT_FALSE(in_tag);
+  EXPECT_EQ(prepare({"<a", "b>c<d", "e"}, true, &in_tag), (Lines{"", "c", ""}));
+  EXPECT_TRUE(in_tag);
+  EXPECT_EQ(prepare({"a<b>c", "x>y<z>"}, true), (Lines{"a c", "x>y "}));
+}
+
+TEST(LinePreparation, WithoutNohtmlMarkupStays) {
+  EXPECT_EQ(prepare({"<p>Ab <b", "c>"}, false), (Lines{"<p>ab <b", "c>"}));
+}
+
+}  // namespace
+}  // namespace intake

@@ -1,0 +1,98 @@
+#include "results/gap_sort.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace results {
+namespace {
+
+// The sort exactly as its passes go, one comparison at a time.
+int64_t literal_gap_sort(std::vector<SortItem>& items) {
+  const int64_t n = static_cast<int64_t>(items.size());
+  int64_t gap = n;
+  int64_t passes = 0;
+  for (;;) {
+    gap /= 2;
+    if (gap == 0) gap = 1;
+    int64_t swaps = 0;
+    for (int64_t i = 0; i + gap < n; ++i) {
+      if (items[i].key > items[i + gap].key) {
+        std::swap(items[i], items[i + gap]);
+        ++swaps;
+      }
+    }
+    ++passes;
+    if (swaps == 0 && gap == 1) return passes;
+  }
+}
+
+std::vector<uint32_t> ids_of(const std::vector<SortItem>& items) {
+  std::vector<uint32_t> ids;
+  for (const SortItem& item : items) ids.push_back(item.id);
+  return ids;
+}
+
+TEST(GapSort, AgreesWithThePassesOnRandomTablesWithTies) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t n = random() % (round < 2500 ? 40 : 700);
+    const int64_t distinct = 1 + random() % (round % 3 == 0 ? 3 : 1000);
+    std::vector<SortItem> items;
+    for (uint32_t id = 0; id < n; ++id) items.push_back({static_cast<int64_t>(random() % distinct), id});
+    std::vector<SortItem> fast = items;
+    std::vector<SortItem> literal = items;
+    const int64_t fast_passes = gap_sort_items(fast);
+    const int64_t literal_passes = literal_gap_sort(literal);
+    ASSERT_EQ(fast_passes, literal_passes) << "n " << n;
+    ASSERT_EQ(ids_of(fast), ids_of(literal)) << "n " << n;
+  }
+}
+
+TEST(GapSort, SmallTables) {
+  std::vector<SortItem> empty;
+  EXPECT_EQ(gap_sort_items(empty), 1);
+  std::vector<SortItem> one = {{5, 0}};
+  EXPECT_EQ(gap_sort_items(one), 1);
+  std::vector<SortItem> two = {{2, 0}, {1, 1}};
+  EXPECT_EQ(gap_sort_items(two), 2);
+  EXPECT_EQ(ids_of(two), (std::vector<uint32_t>{1, 0}));
+  // A reversed table of 300 keeps the passes going for long enough to show dots.
+  std::vector<SortItem> reversed;
+  for (uint32_t id = 0; id < 300; ++id) reversed.push_back({300 - static_cast<int64_t>(id), id});
+  std::vector<SortItem> literal = reversed;
+  EXPECT_EQ(gap_sort_items(reversed), literal_gap_sort(literal));
+}
+
+TEST(GapSort, WorkedExampleOfTheThreeRules) {
+  words::WordTable table;
+  words::empty_table(table);
+  // This table cannot come out of registrations (auto 2 would have moved ahead of baum 1), so
+  // the counts are set directly.
+  const std::pair<const char*, int64_t> entries[] = {{"haus", 2}, {"baum", 1}, {"auto", 2},
+                                                     {"a-bc", 1}, {"tor", 3},  {"zaun", 1},
+                                                     {"1a2", 1}};
+  for (const auto& [w, count] : entries) {
+    words::register_word(table, w);
+    table.counts[table.order.back()] = count;
+  }
+  auto order = [&] {
+    std::string s;
+    for (int64_t k = 1; k <= words::table_size(table); ++k) {
+      s += std::string(words::word_at(table, k)) + " " + std::to_string(words::count_at(table, k)) + ",";
+    }
+    return s;
+  };
+  ASSERT_EQ(order(), "haus 2,baum 1,auto 2,a-bc 1,tor 3,zaun 1,1a2 1,");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(gap_sort(table, SortRule::by_count), 3);
+  EXPECT_EQ(order(), "tor 3,haus 2,auto 2,a-bc 1,baum 1,zaun 1,1a2 1,");
+  EXPECT_EQ(gap_sort(table, SortRule::alphabetical), 5);
+  EXPECT_EQ(order(), "1a2 1,a-bc 1,auto 2,baum 1,haus 2,tor 3,zaun 1,");
+  EXPECT_EQ(gap_sort(table, SortRule::by_length), 2);
+  EXPECT_EQ(order(), "baum 1,a-bc 1,auto 2,zaun 1,haus 2,tor 3,1a2 1,");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "SortierenSortierenSortieren");
+}
+
+}  // namespace
+}  // namespace results

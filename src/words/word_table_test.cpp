@@ -1,0 +1,98 @@
+#include "words/word_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace words {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, int64_t>>;
+
+Entries entries(const WordTable& t) {
+  Entries e;
+  for (int64_t k = 1; k <= table_size(t); ++k) e.emplace_back(word_at(t, k), count_at(t, k));
+  return e;
+}
+
+Entries after(const std::vector<std::string>& registrations) {
+  WordTable t;
+  empty_table(t);
+  for (const std::string& w : registrations) register_word(t, w);
+  return entries(t);
+}
+
+TEST(WordTable, OneStepMovesTowardTheFront) {
+  EXPECT_EQ(after({"aaa"}), (Entries{{"aaa", 1}}));
+  EXPECT_EQ(after({"aaa", "aaa"}), (Entries{{"aaa", 2}}));
+  EXPECT_EQ(after({"aaa", "bbb", "bbb"}), (Entries{{"bbb", 2}, {"aaa", 1}}));
+  EXPECT_EQ(after({"aaa", "aaa", "bbb", "bbb"}), (Entries{{"aaa", 2}, {"bbb", 2}}));
+  EXPECT_EQ(after({"aaa", "aaa", "aaa", "bbb", "ccc", "ccc"}),
+            (Entries{{"aaa", 3}, {"ccc", 2}, {"bbb", 1}}));
+  EXPECT_EQ(after({"aaa", "aaa", "aaa", "bbb", "ccc", "ccc", "ccc"}),
+            (Entries{{"aaa", 3}, {"ccc", 3}, {"bbb", 1}}));
+  const std::vector<std::string> base = {"aaa", "bbb", "ccc", "ddd"};
+  std::vector<std::string> r = base;
+  const Entries steps[] = {
+      {{"aaa", 1}, {"bbb", 1}, {"ddd", 2}, {"ccc", 1}},
+      {{"aaa", 1}, {"ddd", 3}, {"bbb", 1}, {"ccc", 1}},
+      {{"ddd", 4}, {"aaa", 1}, {"bbb", 1}, {"ccc", 1}},
+      {{"ddd", 5}, {"aaa", 1}, {"bbb", 1}, {"ccc", 1}},
+  };
+  for (const Entries& expected : steps) {
+    r.push_back("ddd");
+    EXPECT_EQ(after(r), expected);
+  }
+}
+
+// The table against a literal linear-scan table on a random stream with many repeats.
+TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20; ++round) {
+    Entries literal;
+    WordTable t;
+    empty_table(t);
+    const int vocabulary = 1 + static_cast<int>(random() % 3000);
+    for (int i = 0; i < 20000; ++i) {
+      std::string w = std::to_string(random() % vocabulary);
+      w.append("wx");
+      size_t k = 0;
+      while (k < literal.size() && literal[k].first != w) ++k;
+      if (k == literal.size()) {
+        literal.emplace_back(w, 1);
+      } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
+        std::swap(literal[k], literal[k - 1]);
+      }
+      register_word(t, w);
+    }
+    ASSERT_EQ(entries(t), literal);
+  }
+}
+
+TEST(WordTable, FullTableKeepsCountingKnownWords) {
+  WordTable t;
+  empty_table(t, 2);
+  EXPECT_EQ(register_word(t, "aaa"), Registration::added);
+  EXPECT_EQ(register_word(t, "bbb"), Registration::added);
+  EXPECT_EQ(register_word(t, "ccc"), Registration::table_full);
+  EXPECT_TRUE(t.overflowed);
+  EXPECT_EQ(register_word(t, "bbb"), Registration::counted);
+  EXPECT_EQ(entries(t), (Entries{{"bbb", 2}, {"aaa", 1}}));
+}
+
+TEST(WordTable, NewWordNeedsAcceptance) {
+  WordTable t;
+  empty_table(t);
+  int asked = 0;
+  register_word(t, "aaa", [&] { return ++asked, false; });
+  EXPECT_EQ(table_size(t), 0);
+  register_word(t, "aaa");
+  register_word(t, "aaa", [&] { return ++asked, false; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(entries(t), (Entries{{"aaa", 2}}));
+}
+
+}  // namespace
+}  // namespace words
