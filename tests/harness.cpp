@@ -78,6 +78,7 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
       std::string value = settings.path_prefix + ":" + (old ? old : "/usr/bin:/bin");
       ::setenv("PATH", value.c_str(), 1);
     }
+    for (const auto& [name, value] : settings.environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

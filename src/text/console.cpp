@@ -1,5 +1,6 @@
 #include "text/console.hpp"
 
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -40,6 +41,18 @@ void write_all(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+void guard_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDWR);
+      if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+      }
+    }
+  }
+}
 
 void console_print(std::string_view t, bool line_end) {
   write_all(t, line_end ? std::string_view("\n", 1) : std::string_view());

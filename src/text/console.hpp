@@ -7,6 +7,10 @@
 
 namespace text {
 
+// Puts /dev/null on standard input, output and error where they are closed, so that no file the
+// run opens takes their place and receives console bytes.
+void guard_standard_descriptors();
+
 // Writes `t`, then the single byte 0x0A when `line_end` is set.
 void console_print(std::string_view t, bool line_end);
 // Prints "." when `count` is a multiple of 100 (and above 0).

@@ -1,0 +1,105 @@
+// The update mode, with a stand-in download program first on the PATH.
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+const std::string NO_NEW = "No new (urgent) version online.\n";
+
+std::string notice(const std::string& shown_version) {
+  const std::string frame(51, '*');
+  const std::string url = "* https://example.org/software/sprachsieb.html";
+  return "\n" + frame + "\n" + "* Attention, new version " + shown_version + " online!           *\n" +
+         "* It's a must version, because without            *\n" +
+         "* this update the program does not                *\n" +
+         "* run correct!                                    *\n" +
+         "* Please download the new version using           *\n" + url +
+         std::string(50 - url.size(), ' ') + "*\n" + frame + "\n";
+}
+
+RunResult run_update(const Workdir& dir, const std::string& content, bool fail = false,
+                     const std::vector<std::string>& args = {"update"}) {
+  RunSettings settings;
+  settings.path_prefix = TEST_TOOLS_DIR;
+  settings.environment.emplace_back("FERNLADER_CONTENT", content);
+  if (fail) settings.environment.emplace_back("FERNLADER_FAIL", "1");
+  return run_program(dir, args, settings);
+}
+
+const std::string LEAD = "Check updateLade herunter\n...";
+
+TEST(UpdateCheck, TableOfVersionFiles) {
+  struct Case {
+    std::string content;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"1.3\\n", notice("   1.3")},
+      {"1.2\\n", NO_NEW},
+      {"1.10", NO_NEW},
+      {"1.2.1", notice(" 1.2.1")},
+      {"1.2  \\n", notice(" 1.2  ")},
+      {"\\n\\r\\n  \\t\\n1.3\\n", notice("   1.3")},
+      {"1.3,beta", notice("   1.3")},
+      {"\"1.3\"", notice("   1.3")},
+      {"\" 1.3,x\"", notice(" 1.3,x")},
+      {"1.\"3", notice("   1.3")},
+      {"\"1.3\\n4\"", notice("   1.3")},
+      {"1.3\\r9", notice("   1.3")},
+      {"10.20.30", notice(".20.30")},
+      {"1.1", NO_NEW},
+      {"", NO_NEW},
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    const RunResult r = run_update(dir, c.content);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, banner() + LEAD + c.answer) << c.content;
+    EXPECT_EQ(dir.read("fernlader.args"),
+              "===https://example.org/software/woerter.version\nwoerter.version\n");
+  }
+}
+
+TEST(UpdateCheck, UpdateRequestsInAnyCaseAndWithSpaces) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"update"}, {"UPDATE"}, {"  UpDaTe "}, {"", "update", ""}}) {
+    Workdir dir;
+    const RunResult r = run_update(dir, "1.2", false, args);
+    EXPECT_EQ(r.out, banner() + LEAD + NO_NEW);
+  }
+}
+
+TEST(UpdateCheck, FailedOrMissingDownloadKeepsTheEarlierFile) {
+  Workdir dir;
+  dir.write("woerter.version", "1.4\r\n");
+  const RunResult r = run_update(dir, "9.9", true);
+  EXPECT_EQ(r.out, banner() + LEAD + notice("   1.4"));
+
+  Workdir missing;
+  RunSettings settings;
+  settings.environment.emplace_back("PATH", "/nonexistent");
+  const RunResult m = run_program(missing, {"update"}, settings);
+  EXPECT_EQ(m.exit_status, 0);
+  // The command processor's complaint goes to standard error; the console keeps its lines.
+  EXPECT_EQ(m.out, banner() + "Check update..." + NO_NEW);
+}
+
+TEST(UpdateCheck, TouchesNoOtherFile) {
+  Workdir dir;
+  dir.write("woerter.nicht", "alt\n");
+  dir.write("woerter.sonderzeichen", "alt\r\n");
+  dir.write("woerter.anzahl", " 1 alt\r\n");
+  const RunResult r = run_update(dir, "1.3\\n");
+  const std::map<std::string, std::string> expected = {
+      {"woerter.nicht", "alt\n"},         {"woerter.sonderzeichen", "alt\r\n"},
+      {"woerter.anzahl", " 1 alt\r\n"},   {"woerter.version", "1.3\n"},
+      {"fernlader.args", "===https://example.org/software/woerter.version\nwoerter.version\n"},
+  };
+  EXPECT_EQ(dir.files(), expected);
+  EXPECT_EQ(r.out.find("Sekunden"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
