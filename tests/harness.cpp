@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,8 +115,20 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
 }
 
 std::string normalise_elapsed(const std::string& out) {
-  static const std::regex elapsed("Es wurden -?[0-9]+ Sekunden benoetigt\n$");
-  return std::regex_replace(out, elapsed, "Es wurden 0 Sekunden benoetigt\n");
+  const std::string lead = "Es wurden ";
+  const std::string tail = " Sekunden benoetigt\n";
+  const size_t at = out.rfind(lead);
+  if (at == std::string::npos || out.size() < tail.size() ||
+      out.compare(out.size() - tail.size(), tail.size(), tail) != 0) {
+    return out;
+  }
+  const size_t digits = at + lead.size();
+  const size_t end = out.size() - tail.size();
+  if (end <= digits) return out;
+  for (size_t i = digits; i < end; ++i) {
+    if (out[i] < '0' || out[i] > '9') return out;
+  }
+  return out.substr(0, digits) + "0" + tail;
 }
 
 std::string banner() {
