@@ -1,0 +1,138 @@
+// Micro-benchmarks of the hot pieces of an analysis run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "intake/character_conversion.hpp"
+#include "intake/line_preparation.hpp"
+#include "results/gap_sort.hpp"
+#include "sidefiles/forbidden_list.hpp"
+#include "words/word_extraction.hpp"
+#include "words/word_table.hpp"
+
+namespace {
+
+std::vector<std::string> sample_lines() {
+  std::mt19937 r(1);
+  const char* words[] = {"Der", "Stra\xDF" "e", "H\xE4user", "und", "Gr\xF6\xDF" "e,", "im",
+                         "Wald-Weg", "2006", "caf\xE9", "M\xFCller.", "<b>fett</b>", "Tag"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line = "  ";
+    for (int k = 0; k < 10; ++k) line += std::string(words[r() % std::size(words)]) + " ";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+size_t total_bytes(const std::vector<std::string>& lines) {
+  size_t n = 0;
+  for (const auto& l : lines) n += l.size() + 1;
+  return n;
+}
+
+void BM_PrepareAndConvert(benchmark::State& state) {
+  const auto lines = sample_lines();
+  std::string prepared, scratch, converted;
+  for (auto _ : state) {
+    intake::MarkupState markup;
+    for (const auto& line : lines) {
+      intake::prepare_line(line, state.range(0) != 0, markup, prepared, scratch);
+      converted.clear();
+      benchmark::DoNotOptimize(intake::convert_characters(prepared, converted));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(lines)));
+}
+BENCHMARK(BM_PrepareAndConvert)->Arg(0)->Arg(1);
+
+void BM_Extraction(benchmark::State& state) {
+  const auto lines = sample_lines();
+  std::vector<std::string> converted;
+  std::string prepared, scratch;
+  intake::MarkupState markup;
+  for (const auto& line : lines) {
+    intake::prepare_line(line, false, markup, prepared, scratch);
+    converted.emplace_back();
+    intake::convert_characters(prepared, converted.back());
+  }
+  sidefiles::ForbiddenList forbidden;
+  for (auto _ : state) {
+    words::WordTable table;
+    words::empty_table(table);
+    words::WordExtraction x{false, &forbidden, &table, nullptr, {}};
+    for (const auto& c : converted) words::extract_words(x, c);
+    benchmark::DoNotOptimize(words::table_size(table));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(lines)));
+}
+BENCHMARK(BM_Extraction);
+
+std::vector<std::string> numbered_words(size_t distinct) {
+  std::vector<std::string> w;
+  std::mt19937 r(2);
+  for (size_t i = 0; i < 1000000; ++i) w.push_back("wort" + std::to_string(distinct == 1000000 ? i : r() % distinct));
+  return w;
+}
+
+void BM_RegisterMillion(benchmark::State& state) {
+  const auto words_list = numbered_words(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    words::WordTable table;
+    words::empty_table(table);
+    for (const auto& w : words_list) words::register_word(table, w);
+    benchmark::DoNotOptimize(words::table_size(table));
+  }
+}
+BENCHMARK(BM_RegisterMillion)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_GapSortMillion(benchmark::State& state) {
+  words::WordTable base;
+  words::empty_table(base);
+  std::mt19937 r(3);
+  for (size_t i = 0; i < 1000000; ++i) {
+    std::string w = "w" + std::to_string(r()) + std::string(r() % 20, 'x');
+    words::register_word(base, w);
+    if (r() % 4 == 0) words::register_word(base, w);
+  }
+  const auto rule = static_cast<results::SortRule>(state.range(0));
+  // The sort's dots go to the console; keep them out of the report.
+  std::fflush(stdout);
+  const int console = ::dup(STDOUT_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+  for (auto _ : state) {
+    state.PauseTiming();
+    words::WordTable table = base;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(results::gap_sort(table, rule));
+  }
+  ::dup2(console, STDOUT_FILENO);
+  ::close(console);
+  ::close(null);
+}
+BENCHMARK(BM_GapSortMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ForbiddenLookup(benchmark::State& state) {
+  sidefiles::ForbiddenList list;
+  std::mt19937 r(4);
+  for (int i = 0; i < 100000; ++i) sidefiles::add_forbidden_line(list, "eintrag" + std::to_string(r()) + "wort");
+  sidefiles::finish_forbidden_list(list);
+  std::vector<std::string> probes;
+  for (int i = 0; i < 10000; ++i) probes.push_back("wort" + std::to_string(r() % 100000));
+  for (auto _ : state) {
+    for (const auto& p : probes) benchmark::DoNotOptimize(sidefiles::is_forbidden(list, p));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * probes.size()));
+}
+BENCHMARK(BM_ForbiddenLookup);
+
+}  // namespace
+
+BENCHMARK_MAIN();
