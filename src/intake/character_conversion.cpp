@@ -38,13 +38,20 @@ constexpr std::array<unsigned char, 256> make_output_lengths() {
 
 constexpr std::array<unsigned char, 256> OUTPUT_LENGTH = make_output_lengths();
 
+constexpr size_t MAX_REPLACEMENT = 11;
+
 }  // namespace
 
 int64_t convert_characters(std::string_view prepared, std::string& out) {
   int64_t count = 0;
   const size_t start = out.size();
-  size_t length = 0;
-  for (char c : prepared) length += OUTPUT_LENGTH[static_cast<unsigned char>(c)];
+  // Short texts get room for the longest replacement of every byte; long ones are measured
+  // first, so memory stays near the size of the result.
+  size_t length = prepared.size() * MAX_REPLACEMENT;
+  if (prepared.size() > (1u << 16)) {
+    length = 0;
+    for (char c : prepared) length += OUTPUT_LENGTH[static_cast<unsigned char>(c)];
+  }
   out.resize(start + length);
   char* o = out.data() + start;
   for (char c : prepared) {
@@ -59,6 +66,7 @@ int64_t convert_characters(std::string_view prepared, std::string& out) {
       ++count;
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return count;
 }
 

@@ -8,8 +8,55 @@ namespace words {
 namespace {
 
 constexpr size_t INITIAL_SLOTS = 1 << 12;
+constexpr uint64_t TAG_MASK = 0xFFFFFFFF00000000ull;
 
-uint64_t tag_of(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+// Words are kept zero-padded to whole 8-byte chunks, in the arena as in the key of a lookup, so
+// that hashing and comparing go by chunks.
+struct PaddedWord {
+  alignas(8) char bytes[64];
+  size_t chunks;
+};
+
+PaddedWord pad(std::string_view word) {
+  PaddedWord p;
+  p.chunks = (word.size() + 7) / 8;
+  if (p.chunks > 0) std::memset(p.bytes + (p.chunks - 1) * 8, 0, 8);
+  std::memcpy(p.bytes, word.data(), word.size());
+  return p;
+}
+
+uint64_t chunk(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+uint64_t padded_hash(const char* bytes, size_t chunks, size_t length) {
+  constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+  uint64_t h = length * K;
+  for (size_t i = 0; i < chunks; ++i) {
+    h = (h ^ chunk(bytes + 8 * i)) * K;
+    h ^= h >> 29;
+  }
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return h;
+}
+
+bool same_chunks(const char* a, const char* b, size_t chunks) {
+  for (size_t i = 0; i < chunks; ++i) {
+    if (chunk(a + 8 * i) != chunk(b + 8 * i)) return false;
+  }
+  return true;
+}
+
+uint64_t tag_of(uint64_t hash) { return hash & TAG_MASK; }
+
+uint64_t stored_hash(const WordTable& table, uint32_t id) {
+  const size_t length = table.lengths[id];
+  return padded_hash(table.arena.data() + table.offsets[id], (length + 7) / 8, length);
+}
 
 void grow_index(WordTable& table) {
   std::vector<uint64_t> old = std::move(table.slots);
@@ -17,38 +64,63 @@ void grow_index(WordTable& table) {
   const size_t mask = table.slots.size() - 1;
   for (uint64_t entry : old) {
     if (entry == 0) continue;
-    const uint32_t id = static_cast<uint32_t>(entry) - 1;
-    size_t i = word_hash(word_of(table, id)) & mask;
+    size_t i = stored_hash(table, static_cast<uint32_t>(entry) - 1) & mask;
     while (table.slots[i] != 0) i = (i + 1) & mask;
     table.slots[i] = entry;
   }
 }
 
-}  // namespace
-
-uint64_t word_hash(std::string_view word) {
-  constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
-  uint64_t h = word.size() * K;
-  const char* p = word.data();
-  size_t n = word.size();
-  while (n >= 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    h = (h ^ v) * K;
-    h ^= h >> 29;
-    p += 8;
-    n -= 8;
+// The slot that holds `key`, or the empty slot where it belongs.
+size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, uint64_t hash) {
+  const size_t mask = table.slots.size() - 1;
+  const uint64_t tag = tag_of(hash);
+  size_t i = hash & mask;
+  for (;;) {
+    const uint64_t entry = table.slots[i];
+    if (entry == 0) return i;
+    if ((entry & TAG_MASK) == tag) {
+      const uint32_t id = static_cast<uint32_t>(entry) - 1;
+      if (table.lengths[id] == length &&
+          same_chunks(table.arena.data() + table.offsets[id], key.bytes, key.chunks)) {
+        return i;
+      }
+    }
+    i = (i + 1) & mask;
   }
-  if (n > 0) {
-    uint64_t v = 0;
-    std::memcpy(&v, p, n);
-    h = (h ^ v) * K;
-  }
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return h;
 }
+
+void count_existing(WordTable& table, uint32_t id) {
+  const int64_t count = ++table.counts[id];
+  const uint32_t k = table.position[id];
+  if (k == 0) return;
+  const uint32_t before = table.order[k - 1];
+  if (count > table.counts[before]) {
+    table.order[k - 1] = id;
+    table.order[k] = before;
+    table.position[id] = k - 1;
+    table.position[before] = k;
+  }
+}
+
+Registration add_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
+                      size_t slot) {
+  if (table_size(table) >= table.capacity) {
+    table.overflowed = true;
+    return Registration::table_full;
+  }
+  const auto id = static_cast<uint32_t>(table.offsets.size());
+  table.offsets.push_back(static_cast<uint32_t>(table.arena.size()));
+  table.arena.append(key.bytes, key.chunks * 8);
+  table.lengths.push_back(static_cast<uint8_t>(length));
+  table.counts.push_back(1);
+  table.position.push_back(static_cast<uint32_t>(table.order.size()));
+  table.order.push_back(id);
+  table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
+  if (table.offsets.size() * 2 > table.slots.size()) grow_index(table);
+  return Registration::added;
+}
+
+}  // namespace
 
 void empty_table(WordTable& table, int64_t capacity) {
   table = WordTable();
@@ -70,56 +142,18 @@ int64_t count_at(const WordTable& table, int64_t position) {
   return table.counts[table.order[static_cast<size_t>(position - 1)]];
 }
 
-size_t find_slot(const WordTable& table, std::string_view word, uint64_t hash) {
-  const size_t mask = table.slots.size() - 1;
-  const uint64_t tag = tag_of(hash);
-  size_t i = hash & mask;
-  for (;;) {
-    const uint64_t entry = table.slots[i];
-    if (entry == 0) return i;
-    if ((entry & 0xFFFFFFFF00000000ull) == tag) {
-      const uint32_t id = static_cast<uint32_t>(entry) - 1;
-      if (table.lengths[id] == word.size() &&
-          std::memcmp(table.arena.data() + table.offsets[id], word.data(), word.size()) == 0) {
-        return i;
-      }
-    }
-    i = (i + 1) & mask;
+Registration register_word(WordTable& table, std::string_view word,
+                           const std::function<bool()>& accept_new) {
+  const PaddedWord key = pad(word);
+  const uint64_t hash = padded_hash(key.bytes, key.chunks, word.size());
+  const size_t slot = find_slot(table, key, word.size(), hash);
+  const uint64_t entry = table.slots[slot];
+  if (entry != 0) {
+    count_existing(table, static_cast<uint32_t>(entry) - 1);
+    return Registration::counted;
   }
-}
-
-void count_existing(WordTable& table, uint32_t id) {
-  const int64_t count = ++table.counts[id];
-  const uint32_t k = table.position[id];
-  if (k == 0) return;
-  const uint32_t before = table.order[k - 1];
-  if (count > table.counts[before]) {
-    table.order[k - 1] = id;
-    table.order[k] = before;
-    table.position[id] = k - 1;
-    table.position[before] = k;
-  }
-}
-
-Registration add_word(WordTable& table, std::string_view word, uint64_t hash, size_t slot) {
-  if (table_size(table) >= table.capacity) {
-    table.overflowed = true;
-    return Registration::table_full;
-  }
-  const auto id = static_cast<uint32_t>(table.offsets.size());
-  table.offsets.push_back(static_cast<uint32_t>(table.arena.size()));
-  table.arena.append(word);
-  table.lengths.push_back(static_cast<uint8_t>(word.size()));
-  table.counts.push_back(1);
-  table.position.push_back(static_cast<uint32_t>(table.order.size()));
-  table.order.push_back(id);
-  table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
-  if (table.offsets.size() * 2 > table.slots.size()) grow_index(table);
-  return Registration::added;
-}
-
-Registration register_word(WordTable& table, std::string_view word) {
-  return register_word(table, word, [] { return true; });
+  if (accept_new && !accept_new()) return Registration::counted;
+  return add_word(table, key, word.size(), hash, slot);
 }
 
 }  // namespace words

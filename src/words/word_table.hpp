@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,29 +37,9 @@ std::string_view word_of(const WordTable& table, uint32_t id);
 std::string_view word_at(const WordTable& table, int64_t position);
 int64_t count_at(const WordTable& table, int64_t position);
 
-// Counts `word`; a word that is not in the table yet is added only when `accept_new` says so
-// (it is asked once per new word) and the table has room.
-template <typename AcceptNew>
-Registration register_word(WordTable& table, std::string_view word, AcceptNew&& accept_new);
-Registration register_word(WordTable& table, std::string_view word);
-
-// Internals of register_word.
-uint64_t word_hash(std::string_view word);
-size_t find_slot(const WordTable& table, std::string_view word, uint64_t hash);
-void count_existing(WordTable& table, uint32_t id);
-Registration add_word(WordTable& table, std::string_view word, uint64_t hash, size_t slot);
-
-template <typename AcceptNew>
-Registration register_word(WordTable& table, std::string_view word, AcceptNew&& accept_new) {
-  const uint64_t hash = word_hash(word);
-  const size_t slot = find_slot(table, word, hash);
-  const uint64_t entry = table.slots[slot];
-  if (entry != 0) {
-    count_existing(table, static_cast<uint32_t>(entry) - 1);
-    return Registration::counted;
-  }
-  if (!accept_new()) return Registration::counted;
-  return add_word(table, word, hash, slot);
-}
+// Counts `word` (at most 63 bytes); a word that is not in the table yet is added only when
+// `accept_new` is empty or says so (it is asked once per new word) and the table has room.
+Registration register_word(WordTable& table, std::string_view word,
+                           const std::function<bool()>& accept_new = {});
 
 }  // namespace words
