@@ -6,6 +6,8 @@
 #include "driver/update_check.hpp"
 #include "intake/character_conversion.hpp"
 #include "intake/read_input_text.hpp"
+#include "intake/utf8_conversion.hpp"
+#include "intake/utf8_detection.hpp"
 #include "results/gap_sort.hpp"
 #include "results/result_files.hpp"
 #include "sidefiles/forbidden_list.hpp"
@@ -26,12 +28,14 @@ void run_analysis(const std::string& arguments) {
   words::WordTable table;
   words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
-  words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}};
+  const bool utf8 = intake::is_utf8_file(options.input_path);
+  words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}, utf8};
   int64_t converted_count = 0;
   std::string converted;
   intake::read_input_text(options, [&](std::string_view prepared) {
     converted.clear();
-    converted_count += intake::convert_characters(prepared, converted);
+    converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
+                            : intake::convert_characters(prepared, converted);
     words::extract_words(extraction, converted);
   });
   sidefiles::close_reject_log(reject_log);

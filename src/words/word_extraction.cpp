@@ -5,6 +5,7 @@
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
+#include "intake/utf8_conversion.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
@@ -34,8 +35,14 @@ void examine_word(WordExtraction& x, std::string_view word) {
   }
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
-      sidefiles::log_rejected_word(*x.reject_log, word.substr(last_disallowed, 1),
-                                   static_cast<unsigned char>(word[last_disallowed]), word);
+      size_t at = last_disallowed;
+      uint32_t code = static_cast<unsigned char>(word[at]);
+      size_t length = 1;
+      if (x.utf8 && code >= 0x80) {
+        while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
+        length = intake::decode_utf8(word.substr(at), code);
+      }
+      sidefiles::log_rejected_word(*x.reject_log, word.substr(at, length), code, word);
     }
     return;
   }

@@ -18,6 +18,8 @@ struct WordExtraction {
   WordTable* table = nullptr;
   text::TextFile* reject_log = nullptr;
   std::string variant;  // scratch
+  // The text is UTF-8: a disallowed character is logged whole, with its code point.
+  bool utf8 = false;
 };
 
 // Examines the words of one piece of converted text. Pieces are separate: the whole converted

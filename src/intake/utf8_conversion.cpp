@@ -1,0 +1,72 @@
+#include "intake/utf8_conversion.hpp"
+
+#include "intake/character_conversion.hpp"
+
+namespace intake {
+
+namespace {
+
+constexpr std::array<std::string_view, 96> make_latin1_replacements() {
+  std::array<std::string_view, 96> r{};
+  for (const Conversion& c : CONVERSION_TABLE) {
+    if (c.byte >= 0xA0) r[c.byte - 0xA0] = c.replacement;
+  }
+  r[0xE1 - 0xA0] = "a";
+  return r;
+}
+
+constexpr std::array<std::string_view, 96> LATIN1_REPLACEMENTS = make_latin1_replacements();
+
+// The replacement of a character outside ASCII, and whether it counts as converted; an empty
+// replacement keeps the character.
+std::string_view replacement_of(uint32_t code, bool& counted) {
+  counted = true;
+  if (code >= 0xA0 && code <= 0xFF) return LATIN1_REPLACEMENTS[code - 0xA0];
+  if (code >= 0x100 && code <= 0x17F) return LATIN_LETTERS[code - 0x100];
+  if (code == 0x192) return "f";
+  if (code == 0x20AC) return "euro";
+  if (code == 0x2122) return "marke";
+  counted = false;
+  if (code <= 0x9F || (code >= 0x2000 && code <= 0x206F) || code == 0xFEFF) return " ";
+  return {};
+}
+
+}  // namespace
+
+size_t decode_utf8(std::string_view text, uint32_t& code) {
+  const auto b = static_cast<unsigned char>(text[0]);
+  size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  if (n > text.size()) n = text.size();
+  code = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+  for (size_t i = 1; i < n; ++i) code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
+  return n;
+}
+
+int64_t convert_utf8_characters(std::string_view prepared, std::string& out) {
+  int64_t count = 0;
+  size_t i = 0;
+  while (i < prepared.size()) {
+    // Runs of ASCII go through the byte conversion, which leaves them as before.
+    size_t j = i;
+    while (j < prepared.size() && static_cast<unsigned char>(prepared[j]) < 0x80) ++j;
+    if (j > i) {
+      convert_characters(prepared.substr(i, j - i), out);
+      i = j;
+      continue;
+    }
+    uint32_t code;
+    const size_t n = decode_utf8(prepared.substr(i), code);
+    bool counted;
+    const std::string_view r = replacement_of(code, counted);
+    if (r.empty()) {
+      out.append(prepared.substr(i, n));
+    } else {
+      out.append(r);
+      count += counted ? 1 : 0;
+    }
+    i += n;
+  }
+  return count;
+}
+
+}  // namespace intake
