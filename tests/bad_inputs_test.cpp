@@ -1,0 +1,97 @@
+// Inputs and working directories in bad states: the run ends normally with exit status 0, and
+// every file that can be written is written.
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+const std::string HEADER_ONLY = crlf({"Sonderzeichen, die nicht benutzt wurden:"});
+
+TEST(BadInputs, UnusualInputFiles) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  struct Case {
+    std::string name;       // the file's name, also the argument
+    std::string content;    // empty name: no file is written
+    std::vector<std::string> extra_args;
+    std::string liste;      // expected woerter.liste
+  };
+  const Case cases[] = {
+      {"mit leer zeichen.txt", "ein Haus", {}, crlf({"ein", "haus"})},
+      {"-strich.txt", "ein Haus", {}, crlf({"ein", "haus"})},
+      {"\xE4rger.txt", "ein Haus", {}, crlf({"ein", "haus"})},
+      {"alle.bin", every_byte, {}, ""},
+      {"spitz.htm", std::string(5000, '<') + "\nwort\n", {"-nohtml"}, ""},
+      {"striche.txt", std::string(3000, '-'), {}, ""},
+      {"leer.txt", std::string(100000, ' '), {}, ""},
+      {"offen.htm", "<script\n" + std::string(200000, 'x') + "\n>haus maus\n", {"-nohtml"},
+       crlf({"haus", "maus"})},
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    dir.write(c.name, c.content);
+    std::vector<std::string> args = {c.name};
+    args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
+    const RunResult r = run_program(dir, args);
+    EXPECT_EQ(r.exit_status, 0) << c.name;
+    EXPECT_NE(r.out.find("Zu analysierende Datei: " + c.name + "\n"), std::string::npos) << c.name;
+    EXPECT_EQ(dir.read("woerter.liste"), c.liste) << c.name;
+    EXPECT_EQ(dir.read(c.name), c.content) << c.name;
+  }
+}
+
+TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
+  for (const std::string name : {"ordner", "woerter.sonderzeichen", "woerter.nicht", "woerter.liste"}) {
+    Workdir dir;
+    if (name == "ordner") dir.make_directory(name);
+    dir.write("woerter.nicht", "verboten\n");
+    dir.write("woerter.liste", "alte liste\r\n");
+    const RunResult r = run_program(dir, {name});
+    EXPECT_EQ(r.exit_status, 0) << name;
+    EXPECT_EQ(dir.read("woerter.nicht"), "verboten\n") << name;
+    // The log holds only its header when it is read: the run reads what was there at opening.
+    const std::string expected_liste =
+        name == "woerter.sonderzeichen" ? crlf({"benutzt", "die", "nicht", "sonderzeichen", "wurden"})
+        : name == "woerter.liste"       ? crlf({"alte", "liste"})
+                                        : "";
+    EXPECT_EQ(dir.read("woerter.liste"), expected_liste) << name;
+  }
+}
+
+TEST(BadInputs, FileNamesTakenByDirectories) {
+  for (const std::string taken : {"woerter.anzahl", "woerter.liste", "woerter.laenge",
+                                  "woerter.sonderzeichen", "woerter.nicht"}) {
+    Workdir dir;
+    dir.make_directory(taken);
+    dir.write("t.txt", "Haus Maus x^y\n");
+    const RunResult r = run_program(dir, {"t.txt"});
+    EXPECT_EQ(r.exit_status, 0) << taken;
+    const std::map<std::string, std::string> all = {
+        {"woerter.anzahl", crlf({" 1 haus", " 1 maus"})},
+        {"woerter.liste", crlf({"haus", "maus"})},
+        {"woerter.laenge", crlf({"haus", "maus"})},
+        {"woerter.sonderzeichen",
+         HEADER_ONLY + crlf({"Zeichen ^ (94) im Wort \"x^y\" nicht erlaubt."})},
+        {"woerter.nicht", ""},
+    };
+    const auto files = dir.files();
+    for (const auto& [name, bytes] : all) {
+      EXPECT_EQ(files.at(name), name == taken ? "<dir>" : bytes) << taken << " " << name;
+    }
+  }
+}
+
+TEST(BadInputs, ForbiddenListWithNulBytesAndALongLine) {
+  Workdir dir;
+  dir.write("woerter.nicht", std::string("haus\0maus\n", 10) + std::string(300000, 'q') + "baum\n");
+  dir.write("t.txt", "Haus Maus Baum qqqq Tor\n");
+  const RunResult r = run_program(dir, {"t.txt"});
+  EXPECT_NE(r.out.find("2 verbotene Domains eingelesen.\n"), std::string::npos);
+  // The line ends at its 0x00 byte, so maus is not forbidden.
+  EXPECT_EQ(dir.read("woerter.liste"), crlf({"maus", "tor"}));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,26 @@
+// The whole analysis on an arbitrary input and forbidden list. The first byte picks the switches;
+// the rest up to the first 0xFF byte is woerter.nicht, the remainder the input.
+#include <cstring>
+#include <string>
+
+#include "driver/run.hpp"
+#include "fuzz_support.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::enter_private_directory();
+  if (size == 0) return 0;
+  const uint8_t flags = data[0];
+  const uint8_t* rest = data + 1;
+  const size_t rest_size = size - 1;
+  const void* split = std::memchr(rest, 0xFF, rest_size);
+  const size_t forbidden_size =
+      split == nullptr ? 0 : static_cast<size_t>(static_cast<const uint8_t*>(split) - rest);
+  const size_t input_at = split == nullptr ? 0 : forbidden_size + 1;
+  fuzz::write_file("woerter.nicht", rest, forbidden_size);
+  fuzz::write_file("eingabe.txt", rest + input_at, rest_size - input_at);
+  std::string arguments = "eingabe.txt";
+  if (flags & 1) arguments += " -nohtml";
+  if (flags & 2) arguments = "-nonumber " + arguments;
+  driver::run_analysis(arguments);
+  return 0;
+}

@@ -1,0 +1,15 @@
+// read_first_item on arbitrary files: at most 1024 characters, never a line end in it.
+#include <cstdlib>
+#include <string>
+
+#include "driver/first_item.hpp"
+#include "fuzz_support.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::enter_private_directory();
+  fuzz::write_file("woerter.version", data, size);
+  const std::string item = driver::read_first_item("woerter.version");
+  if (item.size() > 1024) std::abort();
+  if (item.find_first_of(std::string("\r\n\0\"", 4)) != std::string::npos) std::abort();
+  return 0;
+}

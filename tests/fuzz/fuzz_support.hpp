@@ -1,0 +1,29 @@
+// Shared by the fuzz targets: a private working directory and a silent console.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace fuzz {
+
+inline void enter_private_directory() {
+  static bool entered = false;
+  if (entered) return;
+  entered = true;
+  char pattern[] = "/tmp/sprachsieb-fuzz-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDOUT_FILENO);
+}
+
+inline void write_file(const std::string& name, const uint8_t* data, size_t size) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace fuzz
