@@ -2,10 +2,20 @@
 // every file that can be written is written.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "harness.hpp"
 
 namespace e2e {
 namespace {
+
+std::string fixture_of_binary() {
+  std::ifstream in(SPRACHSIEB_BINARY, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 const std::string HEADER_ONLY = crlf({"Sonderzeichen, die nicht benutzt wurden:"});
 
@@ -29,7 +39,22 @@ TEST(BadInputs, UnusualInputFiles) {
       {"offen.htm", "<script\n" + std::string(200000, 'x') + "\n>haus maus\n", {"-nohtml"},
        crlf({"haus", "maus"})},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({"programm", fixture_of_binary(), {}, ""});
+  all.push_back({"lang.txt", std::string(50 << 20, 'a'), {}, ""});
+  for (const Case& c : all) {
+    if (c.name == "programm") {
+      // The program's own executable: its words are whatever its bytes give; only the run's end
+      // and the untouched input matter here.
+      Workdir dir;
+      dir.write(c.name, c.content);
+      const RunResult r = run_program(dir, {c.name});
+      EXPECT_EQ(r.exit_status, 0);
+      const std::string out = normalise_elapsed(r.out);
+      EXPECT_EQ(out.substr(out.size() - elapsed_line().size()), elapsed_line());
+      EXPECT_TRUE(dir.read(c.name) == c.content);
+      continue;
+    }
     Workdir dir;
     dir.write(c.name, c.content);
     std::vector<std::string> args = {c.name};
@@ -38,7 +63,7 @@ TEST(BadInputs, UnusualInputFiles) {
     EXPECT_EQ(r.exit_status, 0) << c.name;
     EXPECT_NE(r.out.find("Zu analysierende Datei: " + c.name + "\n"), std::string::npos) << c.name;
     EXPECT_EQ(dir.read("woerter.liste"), c.liste) << c.name;
-    EXPECT_EQ(dir.read(c.name), c.content) << c.name;
+    EXPECT_TRUE(dir.read(c.name) == c.content) << c.name;
   }
 }
 
