@@ -36,7 +36,7 @@ TEST(BadInputs, UnusualInputFiles) {
       {"spitz.htm", std::string(5000, '<') + "\nwort\n", {"-nohtml"}, ""},
       {"striche.txt", std::string(3000, '-'), {}, ""},
       {"leer.txt", std::string(100000, ' '), {}, ""},
-      {"offen.htm", "<script\n" + std::string(200000, 'x') + "\n>haus maus\n", {"-nohtml"},
+      {"offen.htm", "<div\n" + std::string(200000, 'x') + "\n>haus maus\n", {"-nohtml"},
        crlf({"haus", "maus"})},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));

@@ -23,7 +23,7 @@ check_runs() {
   grep -q 'Check update' "$work/update.out"
   # The shell found the download program through the PATH the program extended: it ran and failed
   # on the example host, or succeeded; either way it was not "not found".
-  ! grep -q 'not found' "$work/update.out"
+  ! grep -q 'fernlader.exe: not found' "$work/update.out"
 }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null

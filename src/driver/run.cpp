@@ -5,6 +5,7 @@
 #include "driver/run_clock.hpp"
 #include "driver/update_check.hpp"
 #include "intake/character_conversion.hpp"
+#include "intake/character_references.hpp"
 #include "intake/read_input_text.hpp"
 #include "intake/utf8_conversion.hpp"
 #include "intake/utf8_detection.hpp"
@@ -32,10 +33,17 @@ void run_analysis(const std::string& arguments) {
   words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}, utf8};
   int64_t converted_count = 0;
   std::string converted;
+  std::vector<intake::DecodedCharacter> decoded;
+  if (options.nohtml) extraction.decoded = &decoded;
   intake::read_input_text(options, [&](std::string_view prepared) {
     converted.clear();
-    converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
-                            : intake::convert_characters(prepared, converted);
+    if (options.nohtml) {
+      decoded.clear();
+      converted_count += intake::convert_html_characters(prepared, utf8, converted, decoded);
+    } else {
+      converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
+                              : intake::convert_characters(prepared, converted);
+    }
     words::extract_words(extraction, converted);
   });
   sidefiles::close_reject_log(reject_log);

@@ -1,5 +1,6 @@
 #include "intake/line_preparation.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace intake {
@@ -41,15 +42,73 @@ const char* find_byte(const char* from, const char* end, char c) {
 
 }  // namespace
 
+namespace {
+
+bool ends_name(const char* p, const char* end) {
+  return p == end || *p == ' ' || *p == '\t' || *p == '/' || *p == '>';
+}
+
+// The first "</name" from `from` on whose name ends there.
+const char* find_end_tag(const char* from, const char* end, std::string_view name) {
+  for (const char* p = from; p < end;) {
+    const char* open = find_byte(p, end, '<');
+    if (open == nullptr) return nullptr;
+    const char* after = open + 2 + name.size();
+    if (after <= end && open[1] == '/' && std::string_view(open + 2, name.size()) == name &&
+        ends_name(after, end)) {
+      return open;
+    }
+    p = open + 1;
+  }
+  return nullptr;
+}
+
+const char* find_text(const char* from, const char* end, std::string_view text) {
+  const std::string_view rest(from, static_cast<size_t>(end - from));
+  const size_t at = rest.find(text);
+  return at == std::string_view::npos ? nullptr : from + at;
+}
+
+bool element_at(const char* p, const char* end, std::string_view name) {
+  return static_cast<size_t>(end - p) >= name.size() && std::string_view(p, name.size()) == name &&
+         ends_name(p + name.size(), end);
+}
+
+// The end of what is open (the byte after it), searched from `from`; nullptr when it does not end
+// on this line. An element whose end tag lacks its ">" here leaves a tag open.
+const char* end_of_open(const char* from, const char* end, MarkupState& state) {
+  switch (state.open) {
+    case MarkupState::none: return from;
+    case MarkupState::tag: {
+      const char* close = find_byte(from, end, '>');
+      return close == nullptr ? nullptr : close + 1;
+    }
+    case MarkupState::comment: {
+      const char* close = find_text(from, end, "-->");
+      return close == nullptr ? nullptr : close + 3;
+    }
+    case MarkupState::script:
+    case MarkupState::style: {
+      const std::string_view name = state.open == MarkupState::script ? "script" : "style";
+      const char* end_tag = find_end_tag(from, end, name);
+      if (end_tag == nullptr) return nullptr;
+      state.open = MarkupState::tag;
+      return end_of_open(end_tag + 2 + name.size(), end, state);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void remove_markup(std::string_view line, MarkupState& state, std::string& out) {
   out.clear();
   const char* p = line.data();
   const char* end = p + line.size();
-  if (state.in_tag) {
-    const char* close = find_byte(p, end, '>');
-    if (close == nullptr) return;
-    p = close + 1;
-    state.in_tag = false;
+  if (state.open != MarkupState::none) {
+    p = end_of_open(p, end, state);
+    if (p == nullptr) return;
+    state.open = MarkupState::none;
   }
   while (p < end) {
     const char* open = find_byte(p, end, '<');
@@ -58,13 +117,24 @@ void remove_markup(std::string_view line, MarkupState& state, std::string& out) 
       return;
     }
     out.append(p, open);
-    const char* close = find_byte(open + 1, end, '>');
-    if (close == nullptr) {
-      state.in_tag = true;
-      return;
+    const char* from = open + 1;
+    if (find_text(open, std::min(end, open + 4), "<!--") == open) {
+      state.open = MarkupState::comment;
+      from = open + 4;
+    } else if (element_at(open + 1, end, "script")) {
+      state.open = MarkupState::script;
+      from = open + 7;
+    } else if (element_at(open + 1, end, "style")) {
+      state.open = MarkupState::style;
+      from = open + 6;
+    } else {
+      state.open = MarkupState::tag;
     }
+    const char* after = end_of_open(from, end, state);
+    if (after == nullptr) return;
+    state.open = MarkupState::none;
     out.push_back(' ');
-    p = close + 1;
+    p = after;
   }
 }
 

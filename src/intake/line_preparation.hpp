@@ -7,13 +7,16 @@
 
 namespace intake {
 
-// Markup state carried from one line to the next.
+// Markup state carried from one line to the next: what is open at the end of the last line.
 struct MarkupState {
-  bool in_tag = false;
+  enum Open { none, tag, script, style, comment };
+  Open open = none;
 };
 
-// Removes the tags of `line`: a closed tag becomes one space, a tag still open at the line end
-// takes the rest of the line, and while a tag is open everything up to its ">" goes.
+// Removes the markup of a lower-cased line: a tag (from "<" to the next ">"), a script or style
+// element (from its start tag to the ">" of its end tag) and a comment ("<!--" to "-->") each
+// become one space when they end on the line; one still open at the line end takes the rest of
+// the line, and while one is open everything up to its end goes.
 void remove_markup(std::string_view line, MarkupState& state, std::string& out);
 
 // Writes the prepared form of `line` into `out` (replacing its content).

@@ -17,7 +17,7 @@ Lines prepare(const Lines& lines, bool nohtml, bool* in_tag_after = nullptr) {
     prepare_line(line, nohtml, state, prepared, scratch);
     out.push_back(prepared);
   }
-  if (in_tag_after != nullptr) *in_tag_after = state.in_tag;
+  if (in_tag_after != nullptr) *in_tag_after = state.open != MarkupState::none;
   return out;
 }
 
@@ -68,6 +68,33 @@ TEST(LinePreparation, OpenTagTakesFollowingLines) {
   EXPECT_EQ(prepare({"<a", "b>c<d", "e"}, true, &in_tag), (Lines{"", "c", ""}));
   EXPECT_TRUE(in_tag);
   EXPECT_EQ(prepare({"a<b>c", "x>y<z>"}, true), (Lines{"a c", "x>y "}));
+}
+
+TEST(LinePreparation, ScriptsStylesAndComments) {
+  struct Case {
+    Lines lines;
+    Lines prepared;
+    bool open_after;
+  };
+  const Case cases[] = {
+      {{"a<script>var x = 1 > 0;</script>b"}, {"a b"}, false},
+      {{"a<SCRIPT type=x>if (a<b) f()</Script >b"}, {"a b"}, false},
+      {{"a<script>", "function f() {", "}</script>b c"}, {"a", "", "b c"}, false},
+      {{"a<style>p { x: 1 }</style>b"}, {"a b"}, false},
+      {{"<style media=x", "b{}</style></stylex>c"}, {"", " c"}, false},
+      {{"a<!-- x > y -->b"}, {"a b"}, false},
+      {{"a<!-- x >", "y", "-->b"}, {"a", "", "b"}, false},
+      {{"a<!---->b"}, {"a b"}, false},
+      {{"<scripts>x</scripts>"}, {" x "}, false},
+      {{"<script>x</scripts> y"}, {""}, true},
+      {{"<script>x</script", "y>z"}, {"", "z"}, false},
+      {{"<script>a <b> &auml;</script>c"}, {" c"}, false},
+  };
+  for (const Case& c : cases) {
+    bool open = false;
+    EXPECT_EQ(prepare(c.lines, true, &open), c.prepared) << c.lines[0];
+    EXPECT_EQ(open, c.open_after) << c.lines[0];
+  }
 }
 
 TEST(LinePreparation, WithoutNohtmlMarkupStays) {

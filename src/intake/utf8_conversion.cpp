@@ -17,9 +17,9 @@ constexpr std::array<std::string_view, 96> make_latin1_replacements() {
 
 constexpr std::array<std::string_view, 96> LATIN1_REPLACEMENTS = make_latin1_replacements();
 
-// The replacement of a character outside ASCII, and whether it counts as converted; an empty
-// replacement keeps the character.
-std::string_view replacement_of(uint32_t code, bool& counted) {
+}  // namespace
+
+std::string_view unicode_replacement(uint32_t code, bool& counted) {
   counted = true;
   if (code >= 0xA0 && code <= 0xFF) return LATIN1_REPLACEMENTS[code - 0xA0];
   if (code >= 0x100 && code <= 0x17F) return LATIN_LETTERS[code - 0x100];
@@ -30,8 +30,6 @@ std::string_view replacement_of(uint32_t code, bool& counted) {
   if (code <= 0x9F || (code >= 0x2000 && code <= 0x206F) || code == 0xFEFF) return " ";
   return {};
 }
-
-}  // namespace
 
 size_t decode_utf8(std::string_view text, uint32_t& code) {
   const auto b = static_cast<unsigned char>(text[0]);
@@ -57,7 +55,7 @@ int64_t convert_utf8_characters(std::string_view prepared, std::string& out) {
     uint32_t code;
     const size_t n = decode_utf8(prepared.substr(i), code);
     bool counted;
-    const std::string_view r = replacement_of(code, counted);
+    const std::string_view r = unicode_replacement(code, counted);
     if (r.empty()) {
       out.append(prepared.substr(i, n));
     } else {

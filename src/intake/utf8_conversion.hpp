@@ -24,6 +24,10 @@ inline constexpr std::array<std::string_view, 128> LATIN_LETTERS = {
     "u", "u", "u", "u", "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",     // 0170
 };
 
+// The replacement of a character outside ASCII, and whether it counts as converted; an empty
+// replacement keeps the character as it is.
+std::string_view unicode_replacement(uint32_t code, bool& counted);
+
 // Decodes the well-formed UTF-8 character at the start of `text`; returns its length in bytes.
 size_t decode_utf8(std::string_view text, uint32_t& code);
 

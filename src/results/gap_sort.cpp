@@ -52,7 +52,7 @@ int64_t gap_sort_items(std::vector<SortItem>& items) {
 namespace {
 
 std::vector<int64_t> alphabetical_ranks(const words::WordTable& table) {
-  std::vector<uint32_t> ids(table.offsets.size());
+  std::vector<uint32_t> ids(table.entries.size());
   for (uint32_t id = 0; id < ids.size(); ++id) ids[id] = id;
   // Words hold ASCII bytes only, so byte order is the order of compare_text.
   std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) {
@@ -74,16 +74,16 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
   for (uint32_t id : table.order) {
     int64_t key = 0;
     switch (rule) {
-      case SortRule::by_count: key = -table.counts[id]; break;
+      case SortRule::by_count: key = -table.entries[id].count; break;
       case SortRule::alphabetical: key = ranks[id]; break;
-      case SortRule::by_length: key = -static_cast<int64_t>(table.lengths[id]); break;
+      case SortRule::by_length: key = -static_cast<int64_t>(table.entries[id].length); break;
     }
     items.push_back({key, id});
   }
   const int64_t passes = gap_sort_items(items);
   for (size_t k = 0; k < items.size(); ++k) {
     table.order[k] = items[k].id;
-    table.position[items[k].id] = static_cast<uint32_t>(k);
+    table.entries[items[k].id].position = static_cast<uint32_t>(k);
   }
   for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);
   return passes;

@@ -25,7 +25,30 @@ void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_cla
 
 }  // namespace
 
-void examine_word(WordExtraction& x, std::string_view word) {
+namespace {
+
+// The disallowed character at `at` in the word: one byte, a UTF-8 character, or a character that
+// a reference put there; gives its bytes and its code.
+std::string_view disallowed_character(const WordExtraction& x, std::string_view word, size_t at,
+                                      size_t offset, uint32_t& code) {
+  if (x.decoded != nullptr) {
+    for (const intake::DecodedCharacter& d : *x.decoded) {
+      if (offset + at >= d.offset && offset + at < d.offset + d.length) {
+        code = d.code;
+        return word.substr(d.offset - offset, d.length);
+      }
+    }
+  }
+  code = static_cast<unsigned char>(word[at]);
+  if (!x.utf8 || code < 0x80) return word.substr(at, 1);
+  while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
+  const size_t length = intake::decode_utf8(word.substr(at), code);
+  return word.substr(at, length);
+}
+
+}  // namespace
+
+void examine_word(WordExtraction& x, std::string_view word, size_t offset) {
   uint8_t classes = 0;
   size_t last_disallowed = word.size();
   for (size_t i = 0; i < word.size(); ++i) {
@@ -35,14 +58,9 @@ void examine_word(WordExtraction& x, std::string_view word) {
   }
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
-      size_t at = last_disallowed;
-      uint32_t code = static_cast<unsigned char>(word[at]);
-      size_t length = 1;
-      if (x.utf8 && code >= 0x80) {
-        while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
-        length = intake::decode_utf8(word.substr(at), code);
-      }
-      sidefiles::log_rejected_word(*x.reject_log, word.substr(at, length), code, word);
+      uint32_t code = 0;
+      const std::string_view character = disallowed_character(x, word, last_disallowed, offset, code);
+      sidefiles::log_rejected_word(*x.reject_log, character, code, word);
     }
     return;
   }
@@ -58,7 +76,10 @@ void extract_words(WordExtraction& x, std::string_view converted) {
   while (p < end) {
     const void* space = std::memchr(p, ' ', static_cast<size_t>(end - p));
     const char* stop = space == nullptr ? end : static_cast<const char*>(space);
-    if (stop > p) examine_word(x, std::string_view(p, static_cast<size_t>(stop - p)));
+    if (stop > p) {
+      examine_word(x, std::string_view(p, static_cast<size_t>(stop - p)),
+                   static_cast<size_t>(p - converted.data()));
+    }
     p = stop + 1;
   }
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "intake/character_references.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
 #include "words/word_table.hpp"
@@ -20,13 +23,15 @@ struct WordExtraction {
   std::string variant;  // scratch
   // The text is UTF-8: a disallowed character is logged whole, with its code point.
   bool utf8 = false;
+  // Characters that references put into the current piece; they are logged whole as well.
+  const std::vector<intake::DecodedCharacter>* decoded = nullptr;
 };
 
 // Examines the words of one piece of converted text. Pieces are separate: the whole converted
 // text is the pieces joined by spaces.
 void extract_words(WordExtraction& extraction, std::string_view converted);
-// Examines one word (no spaces in it).
-void examine_word(WordExtraction& extraction, std::string_view word);
+// Examines one word (no spaces in it) that starts at `offset` in its piece.
+void examine_word(WordExtraction& extraction, std::string_view word, size_t offset = 0);
 
 // The dots of every 100th distinct word, the number found, and the warning of a full table.
 void report_words_found(const WordTable& table);

@@ -54,8 +54,8 @@ bool same_chunks(const char* a, const char* b, size_t chunks) {
 uint64_t tag_of(uint64_t hash) { return hash & TAG_MASK; }
 
 uint64_t stored_hash(const WordTable& table, uint32_t id) {
-  const size_t length = table.lengths[id];
-  return padded_hash(table.arena.data() + table.offsets[id], (length + 7) / 8, length);
+  const WordEntry& e = table.entries[id];
+  return padded_hash(table.arena.data() + e.offset, (e.length + 7u) / 8, e.length);
 }
 
 void grow_index(WordTable& table) {
@@ -79,9 +79,8 @@ size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, u
     const uint64_t entry = table.slots[i];
     if (entry == 0) return i;
     if ((entry & TAG_MASK) == tag) {
-      const uint32_t id = static_cast<uint32_t>(entry) - 1;
-      if (table.lengths[id] == length &&
-          same_chunks(table.arena.data() + table.offsets[id], key.bytes, key.chunks)) {
+      const WordEntry& e = table.entries[static_cast<uint32_t>(entry) - 1];
+      if (e.length == length && same_chunks(table.arena.data() + e.offset, key.bytes, key.chunks)) {
         return i;
       }
     }
@@ -90,15 +89,17 @@ size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, u
 }
 
 void count_existing(WordTable& table, uint32_t id) {
-  const int64_t count = ++table.counts[id];
-  const uint32_t k = table.position[id];
+  WordEntry& e = table.entries[id];
+  const int64_t count = ++e.count;
+  const uint32_t k = e.position;
   if (k == 0) return;
   const uint32_t before = table.order[k - 1];
-  if (count > table.counts[before]) {
+  WordEntry& b = table.entries[before];
+  if (count > b.count) {
     table.order[k - 1] = id;
     table.order[k] = before;
-    table.position[id] = k - 1;
-    table.position[before] = k;
+    e.position = k - 1;
+    b.position = k;
   }
 }
 
@@ -108,15 +109,13 @@ Registration add_word(WordTable& table, const PaddedWord& key, size_t length, ui
     table.overflowed = true;
     return Registration::table_full;
   }
-  const auto id = static_cast<uint32_t>(table.offsets.size());
-  table.offsets.push_back(static_cast<uint32_t>(table.arena.size()));
+  const auto id = static_cast<uint32_t>(table.entries.size());
+  table.entries.push_back({1, static_cast<uint32_t>(table.arena.size()),
+                           static_cast<uint32_t>(table.order.size()), static_cast<uint8_t>(length)});
   table.arena.append(key.bytes, key.chunks * 8);
-  table.lengths.push_back(static_cast<uint8_t>(length));
-  table.counts.push_back(1);
-  table.position.push_back(static_cast<uint32_t>(table.order.size()));
   table.order.push_back(id);
   table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
-  if (table.offsets.size() * 2 > table.slots.size()) grow_index(table);
+  if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
   return Registration::added;
 }
 
@@ -131,7 +130,8 @@ void empty_table(WordTable& table, int64_t capacity) {
 int64_t table_size(const WordTable& table) { return static_cast<int64_t>(table.order.size()); }
 
 std::string_view word_of(const WordTable& table, uint32_t id) {
-  return std::string_view(table.arena.data() + table.offsets[id], table.lengths[id]);
+  const WordEntry& e = table.entries[id];
+  return std::string_view(table.arena.data() + e.offset, e.length);
 }
 
 std::string_view word_at(const WordTable& table, int64_t position) {
@@ -139,7 +139,7 @@ std::string_view word_at(const WordTable& table, int64_t position) {
 }
 
 int64_t count_at(const WordTable& table, int64_t position) {
-  return table.counts[table.order[static_cast<size_t>(position - 1)]];
+  return table.entries[table.order[static_cast<size_t>(position - 1)]].count;
 }
 
 Registration register_word(WordTable& table, std::string_view word,

@@ -13,15 +13,19 @@ namespace words {
 
 inline constexpr int64_t MAX_WORDS = 1'000'000;
 
+// One distinct word; ids number the words in the order they were first added.
+struct WordEntry {
+  int64_t count;
+  uint32_t offset;    // of its bytes in the arena
+  uint32_t position;  // 0-based: order[position] is this entry's id
+  uint8_t length;
+};
+
 struct WordTable {
-  // Per word id, in the order the words were first added.
-  std::string arena;
-  std::vector<uint32_t> offsets;
-  std::vector<uint8_t> lengths;
-  std::vector<int64_t> counts;
-  // order[k] is the id of the entry at position k + 1; position[id] is the reverse.
+  std::string arena;  // the words' bytes, each zero-padded to whole 8-byte chunks
+  std::vector<WordEntry> entries;  // by id
+  // order[k] is the id of the entry at position k + 1.
   std::vector<uint32_t> order;
-  std::vector<uint32_t> position;
   // Open-addressing index from a word to its id: id + 1 and the upper hash bits per slot.
   std::vector<uint64_t> slots;
   int64_t capacity = MAX_WORDS;
