@@ -3,6 +3,7 @@
 # and runs the installed program from each (its download program found beside it).
 #   install_test.sh BUILD_DIR
 set -euo pipefail
+trap 'echo "install_test.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -35,8 +36,10 @@ LC_ALL=C.UTF-8 groff -ww -z -K utf8 -man "$tmp/prefix/share/man/man1/sprachsieb.
 (cd "$build" && cpack -G DEB -B "$tmp/package" >/dev/null)
 deb=$(ls "$tmp"/package/sprachsieb_1.2_*.deb)
 diff <(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | sort) <(expected_files)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libcurl4'
-dpkg-deb -I "$deb" | grep -q 'Version: 1.2'
+# Whole outputs first: grep -q on a pipe would end the writer early, which pipefail reports.
+info=$(dpkg-deb -I "$deb")
+grep -q 'Depends:.*libcurl4' <<<"$info"
+grep -q 'Version: 1.2' <<<"$info"
 dpkg-deb -x "$deb" "$tmp/extracted"
 check_runs "$tmp/extracted/usr/bin"
 echo "install and package ok"
