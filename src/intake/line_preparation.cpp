@@ -1,6 +1,7 @@
 #include "intake/line_preparation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace intake {
@@ -8,6 +9,14 @@ namespace intake {
 namespace {
 
 // Trims spaces at both ends, lower-cases A-Z and keeps one space of every run.
+constexpr std::array<char, 256> make_lower() {
+  std::array<char, 256> lower{};
+  for (int b = 0; b < 256; ++b) lower[b] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+  return lower;
+}
+
+constexpr std::array<char, 256> LOWER = make_lower();
+
 void trim_lower_squeeze(std::string_view line, std::string& out) {
   size_t b = 0;
   size_t e = line.size();
@@ -15,13 +24,14 @@ void trim_lower_squeeze(std::string_view line, std::string& out) {
   while (e > b && line[e - 1] == ' ') --e;
   out.resize(e - b);
   char* o = out.data();
-  char previous = 0;
+  bool after_space = false;
   for (size_t i = b; i < e; ++i) {
-    char c = line[i];
-    if (c == ' ' && previous == ' ') continue;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-    *o++ = c;
-    previous = c;
+    const char c = line[i];
+    const bool space = c == ' ';
+    // Every byte is written; a space right after a space is overwritten by the next byte.
+    *o = LOWER[static_cast<unsigned char>(c)];
+    o += !(space && after_space);
+    after_space = space;
   }
   out.resize(static_cast<size_t>(o - out.data()));
 }

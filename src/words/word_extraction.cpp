@@ -13,19 +13,19 @@ namespace words {
 
 namespace {
 
+bool not_forbidden(const void* list, std::string_view word) {
+  return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
+}
+
 void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_classes) {
   if (!has_candidate_shape(variant)) return;
   if (!(word_classes & IS_LETTER)) return;
   // Variants lose only hyphens: each holds a digit exactly when the word does.
   if (x.nonumber && (word_classes & IS_DIGIT)) return;
   // A word already in the table passed the forbidden test before.
-  register_word(*x.table, variant,
-                [&] { return x.forbidden == nullptr || !sidefiles::is_forbidden(*x.forbidden, variant); });
+  register_word(*x.table, variant, x.forbidden == nullptr ? nullptr : not_forbidden, x.forbidden);
 }
 
-}  // namespace
-
-namespace {
 
 // The disallowed character at `at` in the word: one byte, a UTF-8 character, or a character that
 // a reference put there; gives its bytes and its code.
@@ -46,16 +46,11 @@ std::string_view disallowed_character(const WordExtraction& x, std::string_view 
   return word.substr(at, length);
 }
 
-}  // namespace
 
-void examine_word(WordExtraction& x, std::string_view word, size_t offset) {
-  uint8_t classes = 0;
-  size_t last_disallowed = word.size();
-  for (size_t i = 0; i < word.size(); ++i) {
-    const uint8_t c = byte_class(word[i]);
-    if (!(c & IS_ALLOWED)) last_disallowed = i;
-    classes |= c;
-  }
+// The rest of a word's examination once its scan is done: `classes` holds the classes of all its
+// bytes, `last_disallowed` the index of its last byte outside ALLOWED_CHARS (or its length).
+void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
+                     size_t last_disallowed, size_t offset) {
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
       uint32_t code = 0;
@@ -70,17 +65,46 @@ void examine_word(WordExtraction& x, std::string_view word, size_t offset) {
   while (drop_first_hyphen(x.variant)) count_variant(x, x.variant, classes);
 }
 
+}  // namespace
+
+void examine_word(WordExtraction& x, std::string_view word, size_t offset) {
+  uint8_t classes = 0;
+  size_t last_disallowed = word.size();
+  for (size_t i = 0; i < word.size(); ++i) {
+    const uint8_t c = byte_class(word[i]);
+    if (!(c & IS_ALLOWED)) last_disallowed = i;
+    classes |= c;
+  }
+  examine_scanned(x, word, classes, last_disallowed, offset);
+}
+
 void extract_words(WordExtraction& x, std::string_view converted) {
-  const char* p = converted.data();
-  const char* end = p + converted.size();
-  while (p < end) {
-    const void* space = std::memchr(p, ' ', static_cast<size_t>(end - p));
-    const char* stop = space == nullptr ? end : static_cast<const char*>(space);
-    if (stop > p) {
-      examine_word(x, std::string_view(p, static_cast<size_t>(stop - p)),
-                   static_cast<size_t>(p - converted.data()));
+  // Splitting and scanning in one pass over the bytes.
+  const size_t n = converted.size();
+  size_t start = 0;
+  uint8_t classes = 0;
+  size_t last_disallowed = SIZE_MAX;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = converted[i];
+    if (c == ' ') {
+      if (i > start) {
+        const size_t length = i - start;
+        examine_scanned(x, converted.substr(start, length), classes,
+                        last_disallowed == SIZE_MAX ? length : last_disallowed - start, start);
+      }
+      start = i + 1;
+      classes = 0;
+      last_disallowed = SIZE_MAX;
+      continue;
     }
-    p = stop + 1;
+    const uint8_t cls = byte_class(c);
+    classes |= cls;
+    if (!(cls & IS_ALLOWED)) last_disallowed = i;
+  }
+  if (n > start) {
+    const size_t length = n - start;
+    examine_scanned(x, converted.substr(start), classes,
+                    last_disallowed == SIZE_MAX ? length : last_disallowed - start, start);
   }
 }
 

@@ -142,8 +142,8 @@ int64_t count_at(const WordTable& table, int64_t position) {
   return table.entries[table.order[static_cast<size_t>(position - 1)]].count;
 }
 
-Registration register_word(WordTable& table, std::string_view word,
-                           const std::function<bool()>& accept_new) {
+Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
+                           const void* context) {
   const PaddedWord key = pad(word);
   const uint64_t hash = padded_hash(key.bytes, key.chunks, word.size());
   const size_t slot = find_slot(table, key, word.size(), hash);
@@ -152,7 +152,7 @@ Registration register_word(WordTable& table, std::string_view word,
     count_existing(table, static_cast<uint32_t>(entry) - 1);
     return Registration::counted;
   }
-  if (accept_new && !accept_new()) return Registration::counted;
+  if (accept_new != nullptr && !accept_new(context, word)) return Registration::counted;
   return add_word(table, key, word.size(), hash, slot);
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +40,12 @@ std::string_view word_of(const WordTable& table, uint32_t id);
 std::string_view word_at(const WordTable& table, int64_t position);
 int64_t count_at(const WordTable& table, int64_t position);
 
+// Asked once for each word that is not in the table yet: may it be added?
+using AcceptNew = bool (*)(const void* context, std::string_view word);
+
 // Counts `word` (at most 63 bytes); a word that is not in the table yet is added only when
-// `accept_new` is empty or says so (it is asked once per new word) and the table has room.
-Registration register_word(WordTable& table, std::string_view word,
-                           const std::function<bool()>& accept_new = {});
+// `accept_new` is null or says so, and the table has room.
+Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
+                           const void* context = nullptr);
 
 }  // namespace words

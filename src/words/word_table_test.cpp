@@ -86,10 +86,14 @@ TEST(WordTable, NewWordNeedsAcceptance) {
   WordTable t;
   empty_table(t);
   int asked = 0;
-  register_word(t, "aaa", [&] { return ++asked, false; });
+  const AcceptNew refuse = [](const void* counter, std::string_view) {
+    ++*static_cast<int*>(const_cast<void*>(counter));
+    return false;
+  };
+  register_word(t, "aaa", refuse, &asked);
   EXPECT_EQ(table_size(t), 0);
   register_word(t, "aaa");
-  register_word(t, "aaa", [&] { return ++asked, false; });
+  register_word(t, "aaa", refuse, &asked);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(entries(t), (Entries{{"aaa", 2}}));
 }
