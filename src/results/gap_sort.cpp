@@ -71,18 +71,23 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
   if (rule == SortRule::alphabetical) ranks = alphabetical_ranks(table);
   std::vector<SortItem> items;
   items.reserve(table.order.size());
-  for (uint32_t id : table.order) {
+  for (size_t k = 0; k < table.order.size(); ++k) {
+    const uint32_t id = table.order[k];
     int64_t key = 0;
     switch (rule) {
-      case SortRule::by_count: key = -table.entries[id].count; break;
+      case SortRule::by_count: key = -table.counts[k]; break;
       case SortRule::alphabetical: key = ranks[id]; break;
       case SortRule::by_length: key = -static_cast<int64_t>(table.entries[id].length); break;
     }
     items.push_back({key, id});
   }
   const int64_t passes = gap_sort_items(items);
+  // Counts are kept by position: they move with their words.
+  std::vector<int64_t> count_of(table.entries.size());
+  for (size_t k = 0; k < table.order.size(); ++k) count_of[table.order[k]] = table.counts[k];
   for (size_t k = 0; k < items.size(); ++k) {
     table.order[k] = items[k].id;
+    table.counts[k] = count_of[items[k].id];
     table.entries[items[k].id].position = static_cast<uint32_t>(k);
   }
   for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);

@@ -74,7 +74,7 @@ TEST(GapSort, WorkedExampleOfTheThreeRules) {
                                                      {"1a2", 1}};
   for (const auto& [w, count] : entries) {
     words::register_word(table, w);
-    table.entries[table.order.back()].count = count;
+    table.counts.back() = count;
   }
   auto order = [&] {
     std::string s;

@@ -1,5 +1,7 @@
 #include "words/word_table.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -17,18 +19,35 @@ struct PaddedWord {
   size_t chunks;
 };
 
-PaddedWord pad(std::string_view word) {
-  PaddedWord p;
-  p.chunks = (word.size() + 7) / 8;
-  if (p.chunks > 0) std::memset(p.bytes + (p.chunks - 1) * 8, 0, 8);
-  std::memcpy(p.bytes, word.data(), word.size());
-  return p;
-}
-
 uint64_t chunk(const char* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
+}
+
+void put_chunk(char* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+static_assert(std::endian::native == std::endian::little, "chunks are read little-endian");
+
+// Fixed-size copies only: whole chunks, then the last partial one read as the word's last eight
+// bytes shifted into place (or byte by byte for words under eight bytes).
+PaddedWord pad(std::string_view word) {
+  PaddedWord p;
+  const size_t n = word.size();
+  const size_t full = n / 8;
+  const size_t rest = n % 8;
+  p.chunks = full + (rest != 0);
+  for (size_t i = 0; i < full; ++i) put_chunk(p.bytes + 8 * i, chunk(word.data() + 8 * i));
+  if (rest != 0) {
+    uint64_t v = 0;
+    if (n >= 8) {
+      v = chunk(word.data() + n - 8) >> (8 * (8 - rest));
+    } else {
+      for (size_t i = rest; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(word[i]);
+    }
+    put_chunk(p.bytes + 8 * full, v);
+  }
+  return p;
 }
 
 uint64_t padded_hash(const char* bytes, size_t chunks, size_t length) {
@@ -80,8 +99,10 @@ size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, u
     if (entry == 0) return i;
     if ((entry & TAG_MASK) == tag) {
       const WordEntry& e = table.entries[static_cast<uint32_t>(entry) - 1];
-      if (e.length == length && same_chunks(table.arena.data() + e.offset, key.bytes, key.chunks)) {
-        return i;
+      if (e.length == length) {
+        const char* stored = key.chunks <= 2 ? reinterpret_cast<const char*>(e.prefix)
+                                              : table.arena.data() + e.offset;
+        if (same_chunks(stored, key.bytes, key.chunks)) return i;
       }
     }
     i = (i + 1) & mask;
@@ -90,17 +111,15 @@ size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, u
 
 void count_existing(WordTable& table, uint32_t id) {
   WordEntry& e = table.entries[id];
-  const int64_t count = ++e.count;
   const uint32_t k = e.position;
-  if (k == 0) return;
+  const int64_t count = ++table.counts[k];
+  if (k == 0 || count <= table.counts[k - 1]) return;
   const uint32_t before = table.order[k - 1];
-  WordEntry& b = table.entries[before];
-  if (count > b.count) {
-    table.order[k - 1] = id;
-    table.order[k] = before;
-    e.position = k - 1;
-    b.position = k;
-  }
+  std::swap(table.counts[k], table.counts[k - 1]);
+  table.order[k - 1] = id;
+  table.order[k] = before;
+  e.position = k - 1;
+  table.entries[before].position = k;
 }
 
 Registration add_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
@@ -110,8 +129,11 @@ Registration add_word(WordTable& table, const PaddedWord& key, size_t length, ui
     return Registration::table_full;
   }
   const auto id = static_cast<uint32_t>(table.entries.size());
-  table.entries.push_back({1, static_cast<uint32_t>(table.arena.size()),
-                           static_cast<uint32_t>(table.order.size()), static_cast<uint8_t>(length)});
+  WordEntry e{{0, 0}, static_cast<uint32_t>(table.arena.size()),
+              static_cast<uint32_t>(table.order.size()), static_cast<uint8_t>(length)};
+  std::memcpy(e.prefix, key.bytes, std::min<size_t>(key.chunks, 2) * 8);
+  table.entries.push_back(e);
+  table.counts.push_back(1);
   table.arena.append(key.bytes, key.chunks * 8);
   table.order.push_back(id);
   table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
@@ -139,7 +161,7 @@ std::string_view word_at(const WordTable& table, int64_t position) {
 }
 
 int64_t count_at(const WordTable& table, int64_t position) {
-  return table.entries[table.order[static_cast<size_t>(position - 1)]].count;
+  return table.counts[static_cast<size_t>(position - 1)];
 }
 
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,

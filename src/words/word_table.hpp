@@ -12,19 +12,22 @@ namespace words {
 
 inline constexpr int64_t MAX_WORDS = 1'000'000;
 
-// One distinct word; ids number the words in the order they were first added.
+// One distinct word; ids number the words in the order they were first added. The first 16
+// bytes are kept here too, so that most lookups need not reach into the arena.
 struct WordEntry {
-  int64_t count;
-  uint32_t offset;    // of its bytes in the arena
-  uint32_t position;  // 0-based: order[position] is this entry's id
+  uint64_t prefix[2];  // zero-padded
+  uint32_t offset;     // of its bytes in the arena
+  uint32_t position;   // 0-based: order[position] is this entry's id
   uint8_t length;
 };
 
 struct WordTable {
   std::string arena;  // the words' bytes, each zero-padded to whole 8-byte chunks
   std::vector<WordEntry> entries;  // by id
-  // order[k] is the id of the entry at position k + 1.
+  // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
+  // (kept by position, so that a raised count and the one before it are neighbours).
   std::vector<uint32_t> order;
+  std::vector<int64_t> counts;
   // Open-addressing index from a word to its id: id + 1 and the upper hash bits per slot.
   std::vector<uint64_t> slots;
   int64_t capacity = MAX_WORDS;
