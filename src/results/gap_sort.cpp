@@ -1,6 +1,7 @@
 #include "results/gap_sort.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/console.hpp"
 
@@ -8,19 +9,43 @@ namespace results {
 
 namespace {
 
-// The largest number, over all items, of items before it with a greater key. Each pass with
-// gap 1 moves every item that still has one of them before it one step toward the front.
-int64_t largest_backlog(const std::vector<SortItem>& items) {
+// Dense ranks of the keys (0 for the smallest), and their number.
+std::vector<uint32_t> dense_ranks(const std::vector<SortItem>& items, size_t& distinct) {
+  std::vector<uint32_t> ranks(items.size());
+  distinct = 0;
+  if (items.empty()) return ranks;
+  int64_t low = items[0].key;
+  int64_t high = items[0].key;
+  for (const SortItem& item : items) {
+    low = std::min(low, item.key);
+    high = std::max(high, item.key);
+  }
+  // Keys in a narrow range (ranks, lengths) rank by their offset; any others by sorting them.
+  if (static_cast<uint64_t>(high - low) < 4 * items.size() + 64) {
+    for (size_t i = 0; i < items.size(); ++i) ranks[i] = static_cast<uint32_t>(items[i].key - low);
+    distinct = static_cast<size_t>(high - low) + 1;
+    return ranks;
+  }
   std::vector<int64_t> keys;
   keys.reserve(items.size());
   for (const SortItem& item : items) keys.push_back(item.key);
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  std::vector<int64_t> tree(keys.size() + 1, 0);  // Fenwick tree over key ranks
+  for (size_t i = 0; i < items.size(); ++i) {
+    ranks[i] = static_cast<uint32_t>(std::lower_bound(keys.begin(), keys.end(), items[i].key) -
+                                     keys.begin());
+  }
+  distinct = keys.size();
+  return ranks;
+}
+
+// The largest number, over all entries, of entries before it with a greater rank. Each pass
+// with gap 1 moves every entry that still has one of them before it one step toward the front.
+int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
+  std::vector<uint32_t> tree(distinct + 1, 0);  // Fenwick tree over ranks
   int64_t largest = 0;
-  for (size_t seen = 0; seen < items.size(); ++seen) {
-    const size_t rank = static_cast<size_t>(
-        std::lower_bound(keys.begin(), keys.end(), items[seen].key) - keys.begin() + 1);
+  for (size_t seen = 0; seen < packed.size(); ++seen) {
+    const size_t rank = static_cast<size_t>(packed[seen] >> 32) + 1;
     int64_t not_greater = 0;
     for (size_t i = rank; i > 0; i -= i & (~i + 1)) not_greater += tree[i];
     largest = std::max(largest, static_cast<int64_t>(seen) - not_greater);
@@ -33,33 +58,71 @@ int64_t largest_backlog(const std::vector<SortItem>& items) {
 
 int64_t gap_sort_items(std::vector<SortItem>& items) {
   const size_t n = items.size();
+  size_t distinct = 0;
+  const std::vector<uint32_t> ranks = dense_ranks(items, distinct);
+  // Each entry as its rank above the index of the item it came from.
+  std::vector<uint64_t> packed(n);
+  for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | i;
   int64_t passes = 0;
-  // The halving passes, as they are: each is one linear pass.
+  // The halving passes, as they are: each is one linear pass, its exchanges done without
+  // branches.
   for (size_t gap = n / 2; gap > 1; gap /= 2) {
     for (size_t i = 0; i + gap < n; ++i) {
-      if (items[i].key > items[i + gap].key) std::swap(items[i], items[i + gap]);
+      const uint64_t a = packed[i];
+      const uint64_t b = packed[i + gap];
+      const uint64_t swap = uint64_t{0} - static_cast<uint64_t>((a >> 32) > (b >> 32));
+      const uint64_t x = (a ^ b) & swap;
+      packed[i] = a ^ x;
+      packed[i + gap] = b ^ x;
     }
     ++passes;
   }
   // The passes with gap 1 exchange neighbours only, which is a stable sort; the last of them
-  // exchanges nothing.
-  passes += 1 + largest_backlog(items);
-  std::stable_sort(items.begin(), items.end(),
-                   [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+  // exchanges nothing. The stable order comes from a counting sort by rank.
+  passes += 1 + largest_backlog(packed, distinct);
+  std::vector<size_t> start(distinct + 1, 0);
+  for (uint64_t p : packed) ++start[(p >> 32) + 1];
+  for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
+  std::vector<SortItem> sorted(n);
+  for (uint64_t p : packed) sorted[start[p >> 32]++] = items[p & 0xFFFFFFFFu];
+  items = std::move(sorted);
   return passes;
 }
 
 namespace {
 
+uint64_t big_endian_chunk(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+
+// Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded
+// chunks compare as big-endian numbers in that order, a shorter word first.
 std::vector<int64_t> alphabetical_ranks(const words::WordTable& table) {
-  std::vector<uint32_t> ids(table.entries.size());
-  for (uint32_t id = 0; id < ids.size(); ++id) ids[id] = id;
-  // Words hold ASCII bytes only, so byte order is the order of compare_text.
-  std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) {
-    return words::word_of(table, a) < words::word_of(table, b);
+  struct Item {
+    uint64_t head;  // the first chunk
+    uint32_t id;
+  };
+  const char* arena = table.arena.data();
+  std::vector<Item> items(table.entries.size());
+  for (uint32_t id = 0; id < items.size(); ++id) {
+    items[id] = {big_endian_chunk(arena + table.entries[id].offset), id};
+  }
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const words::WordEntry& x = table.entries[a.id];
+    const words::WordEntry& y = table.entries[b.id];
+    const size_t chunks = (std::min(x.length, y.length) + 7u) / 8;
+    for (size_t i = 1; i < chunks; ++i) {
+      const uint64_t p = big_endian_chunk(arena + x.offset + 8 * i);
+      const uint64_t q = big_endian_chunk(arena + y.offset + 8 * i);
+      if (p != q) return p < q;
+    }
+    return x.length < y.length;
   });
-  std::vector<int64_t> ranks(ids.size());
-  for (size_t r = 0; r < ids.size(); ++r) ranks[ids[r]] = static_cast<int64_t>(r);
+  std::vector<int64_t> ranks(items.size());
+  for (size_t r = 0; r < items.size(); ++r) ranks[items[r].id] = static_cast<int64_t>(r);
   return ranks;
 }
 
