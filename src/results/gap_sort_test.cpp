@@ -4,28 +4,10 @@
 
 #include <random>
 
+#include "literal_gap_sort.hpp"
+
 namespace results {
 namespace {
-
-// The sort exactly as its passes go, one comparison at a time.
-int64_t literal_gap_sort(std::vector<SortItem>& items) {
-  const int64_t n = static_cast<int64_t>(items.size());
-  int64_t gap = n;
-  int64_t passes = 0;
-  for (;;) {
-    gap /= 2;
-    if (gap == 0) gap = 1;
-    int64_t swaps = 0;
-    for (int64_t i = 0; i + gap < n; ++i) {
-      if (items[i].key > items[i + gap].key) {
-        std::swap(items[i], items[i + gap]);
-        ++swaps;
-      }
-    }
-    ++passes;
-    if (swaps == 0 && gap == 1) return passes;
-  }
-}
 
 std::vector<uint32_t> ids_of(const std::vector<SortItem>& items) {
   std::vector<uint32_t> ids;
@@ -39,7 +21,11 @@ TEST(GapSort, AgreesWithThePassesOnRandomTablesWithTies) {
     const size_t n = random() % (round < 2500 ? 40 : 700);
     const int64_t distinct = 1 + random() % (round % 3 == 0 ? 3 : 1000);
     std::vector<SortItem> items;
-    for (uint32_t id = 0; id < n; ++id) items.push_back({static_cast<int64_t>(random() % distinct), id});
+    // Every other round spreads the keys far apart, as counts can be.
+    const int64_t spread = round % 2 ? 1 : 1000003;
+    for (uint32_t id = 0; id < n; ++id) {
+      items.push_back({static_cast<int64_t>(random() % distinct) * spread, id});
+    }
     std::vector<SortItem> fast = items;
     std::vector<SortItem> literal = items;
     const int64_t fast_passes = gap_sort_items(fast);
