@@ -7,7 +7,9 @@ namespace intake {
 
 namespace {
 
-enum : unsigned char { KEEP, SEPARATE, REPLACE };
+// A-Z are lower-cased here as well, so that a line that was not lower-cased before converts
+// as if it had been.
+enum : unsigned char { KEEP, LOWER, SEPARATE, REPLACE };
 
 struct ByteRule {
   unsigned char kind = KEEP;
@@ -16,6 +18,7 @@ struct ByteRule {
 
 constexpr std::array<ByteRule, 256> make_byte_rules() {
   std::array<ByteRule, 256> rules{};
+  for (int c = 'A'; c <= 'Z'; ++c) rules[c].kind = LOWER;
   for (char c : SEPARATOR_CHARS) rules[static_cast<unsigned char>(c)].kind = SEPARATE;
   for (size_t i = 0; i < CONVERSION_TABLE.size(); ++i) {
     rules[CONVERSION_TABLE[i].byte] = {REPLACE, static_cast<unsigned char>(i)};
@@ -58,6 +61,8 @@ int64_t convert_characters(std::string_view prepared, std::string& out) {
     const ByteRule rule = BYTE_RULES[static_cast<unsigned char>(c)];
     if (rule.kind == KEEP) {
       *o++ = c;
+    } else if (rule.kind == LOWER) {
+      *o++ = static_cast<char>(c + 0x20);
     } else if (rule.kind == SEPARATE) {
       *o++ = ' ';
     } else {

@@ -46,7 +46,7 @@ inline constexpr std::array<Conversion, 102> CONVERSION_TABLE = {{
 inline constexpr std::string_view SEPARATOR_CHARS = "\t!\"#$%&'()*+,./:;<=>?@[\\]_`{|}~";
 
 // Appends the converted form of `prepared` to `out`; returns the number of bytes replaced
-// through CONVERSION_TABLE.
+// through CONVERSION_TABLE. A-Z become a-z, as line preparation would have made them.
 int64_t convert_characters(std::string_view prepared, std::string& out);
 
 void print_conversion_count(int64_t count);

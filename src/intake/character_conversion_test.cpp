@@ -47,6 +47,9 @@ TEST(CharacterConversion, EveryByteValue) {
     } else if (SEPARATORS.find(static_cast<char>(b)) != std::string::npos) {
       EXPECT_EQ(out, " ") << "byte " << b;
       EXPECT_EQ(count, 0) << "byte " << b;
+    } else if (b >= 'A' && b <= 'Z') {
+      EXPECT_EQ(out, std::string(1, static_cast<char>(b + 32))) << "byte " << b;
+      EXPECT_EQ(count, 0) << "byte " << b;
     } else {
       EXPECT_EQ(out, in) << "byte " << b;
       EXPECT_EQ(count, 0) << "byte " << b;

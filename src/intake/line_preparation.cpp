@@ -148,6 +148,13 @@ void remove_markup(std::string_view line, MarkupState& state, std::string& out) 
   }
 }
 
+std::string_view cut_line_end(std::string_view line) {
+  size_t e = line.size();
+  while (e > 0 && line[e - 1] == ' ') --e;
+  if (e > 0 && line[e - 1] == '-') --e;
+  return line.substr(0, e);
+}
+
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,
                   std::string& scratch) {
   if (!nohtml) {

@@ -19,6 +19,12 @@ struct MarkupState {
 // the line, and while one is open everything up to its end goes.
 void remove_markup(std::string_view line, MarkupState& state, std::string& out);
 
+// The part of a line that the words come from when no markup is removed: the line without its
+// trailing spaces and then without one hyphen at its end. Its words, once converted, are those
+// of the prepared line: trimming and reducing runs of spaces leave the words as they are, and
+// the conversion lower-cases.
+std::string_view cut_line_end(std::string_view line);
+
 // Writes the prepared form of `line` into `out` (replacing its content).
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,
                   std::string& scratch);

@@ -103,3 +103,17 @@ TEST(LinePreparation, WithoutNohtmlMarkupStays) {
 
 }  // namespace
 }  // namespace intake
+
+namespace intake {
+namespace {
+
+TEST(LinePreparation, CutLineEndKeepsWhatTheWordsComeFrom) {
+  EXPECT_EQ(cut_line_end("Wort-   "), "Wort");
+  EXPECT_EQ(cut_line_end("  ab--"), "  ab-");
+  EXPECT_EQ(cut_line_end("a -"), "a ");
+  EXPECT_EQ(cut_line_end("   "), "");
+  EXPECT_EQ(cut_line_end("x\t-\t"), "x\t-\t");
+}
+
+}  // namespace
+}  // namespace intake

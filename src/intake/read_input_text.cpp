@@ -19,8 +19,13 @@ int64_t read_input_text(const driver::RunOptions& options, const PreparedLineSin
   std::string prepared;
   std::string scratch;
   while (!reader.at_end()) {
-    prepare_line(reader.read_line(), options.nohtml, markup, prepared, scratch);
-    on_line(prepared);
+    const std::string_view line = reader.read_line();
+    if (options.nohtml) {
+      prepare_line(line, true, markup, prepared, scratch);
+      on_line(prepared);
+    } else {
+      on_line(cut_line_end(line));
+    }
     ++line_count;
     text::progress_dot(line_count);
   }

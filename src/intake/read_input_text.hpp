@@ -1,6 +1,7 @@
 // Reads the file to analyse once, line by line, and hands each prepared line to the caller, so
 // that no more than one line is held in memory. The lines of the whole prepared text are these
-// lines joined by one space each.
+// lines joined by one space each. Without markup removal a line is handed on as cut_line_end
+// leaves it, which converts to the same words.
 #pragma once
 
 #include <cstdint>

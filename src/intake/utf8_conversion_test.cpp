@@ -32,7 +32,7 @@ TEST(Utf8Conversion, CharactersAndCounts) {
       {"\xC6\x92", "f", 1},                            // ƒ
       {"5\xE2\x82\xAC", "5euro", 1},
       {"x\xE2\x84\xA2", "xmarke", 1},
-      {"\xE2\x80\x9EHaus\xE2\x80\x9C", " Haus ", 0},   // „ “
+      {"\xE2\x80\x9EHaus\xE2\x80\x9C", " haus ", 0},   // „ “
       {"a\xE2\x80\x93" "b", "a b", 0},                 // en dash
       {"it\xE2\x80\x99s", "it s", 0},                  // ’
       {"\xEF\xBB\xBF" "a", " a", 0},                   // byte order mark
