@@ -1,5 +1,7 @@
 #include "intake/character_conversion.hpp"
 
+#include <cstring>
+
 #include "text/console.hpp"
 #include "text/text.hpp"
 
@@ -7,71 +9,50 @@ namespace intake {
 
 namespace {
 
-// A-Z are lower-cased here as well, so that a line that was not lower-cased before converts
-// as if it had been.
-enum : unsigned char { KEEP, LOWER, SEPARATE, REPLACE };
-
-struct ByteRule {
-  unsigned char kind = KEEP;
-  unsigned char table_index = 0;
+// What one byte becomes: its replacement padded to 16 bytes (so that it is copied with one
+// fixed-size copy), the replacement's length, and whether it counts as converted. A-Z become a-z
+// here as well, so that a line that was not lower-cased before converts as if it had been.
+struct ByteConversion {
+  char bytes[16];
+  unsigned char length;
+  unsigned char counted;
 };
 
-constexpr std::array<ByteRule, 256> make_byte_rules() {
-  std::array<ByteRule, 256> rules{};
-  for (int c = 'A'; c <= 'Z'; ++c) rules[c].kind = LOWER;
-  for (char c : SEPARATOR_CHARS) rules[static_cast<unsigned char>(c)].kind = SEPARATE;
-  for (size_t i = 0; i < CONVERSION_TABLE.size(); ++i) {
-    rules[CONVERSION_TABLE[i].byte] = {REPLACE, static_cast<unsigned char>(i)};
+constexpr std::array<ByteConversion, 256> make_byte_conversions() {
+  std::array<ByteConversion, 256> conversions{};
+  for (int b = 0; b < 256; ++b) {
+    conversions[b].bytes[0] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+    conversions[b].length = 1;
   }
-  return rules;
+  for (char c : SEPARATOR_CHARS) conversions[static_cast<unsigned char>(c)].bytes[0] = ' ';
+  for (const Conversion& c : CONVERSION_TABLE) {
+    ByteConversion& to = conversions[c.byte];
+    for (size_t i = 0; i < c.replacement.size(); ++i) to.bytes[i] = c.replacement[i];
+    to.length = static_cast<unsigned char>(c.replacement.size());
+    to.counted = 1;
+  }
+  return conversions;
 }
 
-constexpr std::array<ByteRule, 256> BYTE_RULES = make_byte_rules();
-
-constexpr std::array<unsigned char, 256> make_output_lengths() {
-  std::array<unsigned char, 256> lengths{};
-  for (size_t b = 0; b < 256; ++b) {
-    lengths[b] = BYTE_RULES[b].kind == REPLACE
-                     ? static_cast<unsigned char>(
-                           CONVERSION_TABLE[BYTE_RULES[b].table_index].replacement.size())
-                     : 1;
-  }
-  return lengths;
-}
-
-constexpr std::array<unsigned char, 256> OUTPUT_LENGTH = make_output_lengths();
-
-constexpr size_t MAX_REPLACEMENT = 11;
+constexpr std::array<ByteConversion, 256> BYTE_CONVERSIONS = make_byte_conversions();
 
 }  // namespace
 
 int64_t convert_characters(std::string_view prepared, std::string& out) {
-  int64_t count = 0;
+  size_t length = 0;
+  for (char c : prepared) length += BYTE_CONVERSIONS[static_cast<unsigned char>(c)].length;
   const size_t start = out.size();
-  // Short texts get room for the longest replacement of every byte; long ones are measured
-  // first, so memory stays near the size of the result.
-  size_t length = prepared.size() * MAX_REPLACEMENT;
-  if (prepared.size() > (1u << 16)) {
-    length = 0;
-    for (char c : prepared) length += OUTPUT_LENGTH[static_cast<unsigned char>(c)];
+  // Room for the result and for the padding of the last copy.
+  out.resize(start + length + 16);
+  char* o = out.data() + start;
+  int64_t count = 0;
+  for (char c : prepared) {
+    const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(c)];
+    std::memcpy(o, conversion.bytes, 16);
+    o += conversion.length;
+    count += conversion.counted;
   }
   out.resize(start + length);
-  char* o = out.data() + start;
-  for (char c : prepared) {
-    const ByteRule rule = BYTE_RULES[static_cast<unsigned char>(c)];
-    if (rule.kind == KEEP) {
-      *o++ = c;
-    } else if (rule.kind == LOWER) {
-      *o++ = static_cast<char>(c + 0x20);
-    } else if (rule.kind == SEPARATE) {
-      *o++ = ' ';
-    } else {
-      std::string_view r = CONVERSION_TABLE[rule.table_index].replacement;
-      for (char x : r) *o++ = x;
-      ++count;
-    }
-  }
-  out.resize(static_cast<size_t>(o - out.data()));
   return count;
 }
 
