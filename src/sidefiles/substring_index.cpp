@@ -8,7 +8,7 @@ namespace sidefiles {
 
 namespace {
 
-constexpr int BUCKET_BITS = 18;
+constexpr int BUCKET_BITS = 16;
 constexpr uint32_t BUCKETS = 1u << BUCKET_BITS;
 constexpr uint32_t SYMBOLS = 37;
 
@@ -34,14 +34,6 @@ uint32_t bucket_of(const char* p) {
   return (id * 2654435761u) >> (32 - BUCKET_BITS);
 }
 
-// True when the four (or three) bytes at p all belong to one run.
-bool inside_run(const char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] == '\n') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void add_entry(SubstringIndex& index, std::string_view entry) {
@@ -61,17 +53,35 @@ void finish_index(SubstringIndex& index) {
   const std::string& r = index.runs;
   index.trigrams.assign((SYMBOLS * SYMBOLS * SYMBOLS + 63) / 64, 0);
   index.bucket_start.assign(BUCKETS + 1, 0);
-  for (size_t p = 0; p + 3 <= r.size(); ++p) {
-    if (!inside_run(&r[p], 3)) continue;
-    const uint32_t t = trigram_id(&r[p]);
-    index.trigrams[t / 64] |= uint64_t{1} << (t % 64);
-    if (p + 4 <= r.size() && r[p + 3] != '\n') ++index.bucket_start[bucket_of(&r[p]) + 1];
+  // One pass finds the trigram and the bucket of the four-byte piece at every place; a second
+  // one (a counting sort) files the places by bucket.
+  constexpr uint32_t NONE = UINT32_MAX;
+  std::vector<uint32_t> bucket(r.size(), NONE);
+  uint32_t id = 0;  // the last four symbols, base SYMBOLS
+  size_t inside = 0;
+  for (size_t p = 0; p < r.size(); ++p) {
+    if (r[p] == '\n') {
+      inside = 0;
+      id = 0;
+      continue;
+    }
+    ++inside;
+    id = (id % (SYMBOLS * SYMBOLS * SYMBOLS)) * SYMBOLS + symbol(r[p]);
+    if (inside >= 3) {
+      const uint32_t t = id % (SYMBOLS * SYMBOLS * SYMBOLS);
+      index.trigrams[t / 64] |= uint64_t{1} << (t % 64);
+    }
+    if (inside >= 4) {
+      const uint32_t b = (id * 2654435761u) >> (32 - BUCKET_BITS);
+      bucket[p - 3] = b;
+      ++index.bucket_start[b + 1];
+    }
   }
   for (uint32_t b = 0; b < BUCKETS; ++b) index.bucket_start[b + 1] += index.bucket_start[b];
   index.positions.resize(index.bucket_start[BUCKETS]);
   std::vector<uint32_t> next(index.bucket_start.begin(), index.bucket_start.end() - 1);
-  for (size_t p = 0; p + 4 <= r.size(); ++p) {
-    if (inside_run(&r[p], 4)) index.positions[next[bucket_of(&r[p])]++] = static_cast<uint32_t>(p);
+  for (size_t p = 0; p < r.size(); ++p) {
+    if (bucket[p] != NONE) index.positions[next[bucket[p]]++] = static_cast<uint32_t>(p);
   }
 }
 

@@ -22,7 +22,8 @@ void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_cla
   if (!(word_classes & IS_LETTER)) return;
   // Variants lose only hyphens: each holds a digit exactly when the word does.
   if (x.nonumber && (word_classes & IS_DIGIT)) return;
-  // A word already in the table passed the forbidden test before.
+  // A word already in the table passed the forbidden test before, and one that failed it is
+  // remembered by the table as refused.
   register_word(*x.table, variant, x.forbidden == nullptr ? nullptr : not_forbidden, x.forbidden);
 }
 

@@ -122,22 +122,30 @@ void count_existing(WordTable& table, uint32_t id) {
   table.entries[before].position = k;
 }
 
+// Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
+uint32_t store_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
+                    size_t slot, uint32_t position) {
+  const auto id = static_cast<uint32_t>(table.entries.size());
+  WordEntry e{{0, 0}, static_cast<uint32_t>(table.arena.size()), position,
+              static_cast<uint8_t>(length)};
+  std::memcpy(e.prefix, key.bytes, std::min<size_t>(key.chunks, 2) * 8);
+  table.entries.push_back(e);
+  table.arena.append(key.bytes, key.chunks * 8);
+  table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
+  if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
+  return id;
+}
+
 Registration add_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
                       size_t slot) {
   if (table_size(table) >= table.capacity) {
     table.overflowed = true;
     return Registration::table_full;
   }
-  const auto id = static_cast<uint32_t>(table.entries.size());
-  WordEntry e{{0, 0}, static_cast<uint32_t>(table.arena.size()),
-              static_cast<uint32_t>(table.order.size()), static_cast<uint8_t>(length)};
-  std::memcpy(e.prefix, key.bytes, std::min<size_t>(key.chunks, 2) * 8);
-  table.entries.push_back(e);
+  const uint32_t id =
+      store_word(table, key, length, hash, slot, static_cast<uint32_t>(table.order.size()));
   table.counts.push_back(1);
-  table.arena.append(key.bytes, key.chunks * 8);
   table.order.push_back(id);
-  table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
-  if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
   return Registration::added;
 }
 
@@ -171,10 +179,15 @@ Registration register_word(WordTable& table, std::string_view word, AcceptNew ac
   const size_t slot = find_slot(table, key, word.size(), hash);
   const uint64_t entry = table.slots[slot];
   if (entry != 0) {
-    count_existing(table, static_cast<uint32_t>(entry) - 1);
+    const auto id = static_cast<uint32_t>(entry) - 1;
+    if (table.entries[id].position == REFUSED) return Registration::refused;
+    count_existing(table, id);
     return Registration::counted;
   }
-  if (accept_new != nullptr && !accept_new(context, word)) return Registration::counted;
+  if (accept_new != nullptr && !accept_new(context, word)) {
+    store_word(table, key, word.size(), hash, slot, REFUSED);
+    return Registration::refused;
+  }
   return add_word(table, key, word.size(), hash, slot);
 }
 

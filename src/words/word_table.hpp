@@ -21,9 +21,12 @@ struct WordEntry {
   uint8_t length;
 };
 
+// The position of a word that was refused: it is remembered, but not in the order.
+inline constexpr uint32_t REFUSED = UINT32_MAX;
+
 struct WordTable {
   std::string arena;  // the words' bytes, each zero-padded to whole 8-byte chunks
-  std::vector<WordEntry> entries;  // by id
+  std::vector<WordEntry> entries;  // by id, refused words included
   // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
   // (kept by position, so that a raised count and the one before it are neighbours).
   std::vector<uint32_t> order;
@@ -34,7 +37,9 @@ struct WordTable {
   bool overflowed = false;  // a new word arrived when the table was full
 };
 
-enum class Registration { counted, added, table_full };
+// counted: the word was in the table; added: it is now; refused: accept_new said no;
+// table_full: it was accepted but the table had no room.
+enum class Registration { counted, added, refused, table_full };
 
 void empty_table(WordTable& table, int64_t capacity = MAX_WORDS);
 int64_t table_size(const WordTable& table);
@@ -47,7 +52,8 @@ int64_t count_at(const WordTable& table, int64_t position);
 using AcceptNew = bool (*)(const void* context, std::string_view word);
 
 // Counts `word` (at most 63 bytes); a word that is not in the table yet is added only when
-// `accept_new` is null or says so, and the table has room.
+// `accept_new` is null or says so, and the table has room. A refused word is remembered and
+// refused again without asking, so `accept_new` must answer the same for the same word.
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
                            const void* context = nullptr);
 

@@ -90,12 +90,15 @@ TEST(WordTable, NewWordNeedsAcceptance) {
     ++*static_cast<int*>(const_cast<void*>(counter));
     return false;
   };
-  register_word(t, "aaa", refuse, &asked);
+  EXPECT_EQ(register_word(t, "aaa", refuse, &asked), Registration::refused);
   EXPECT_EQ(table_size(t), 0);
-  register_word(t, "aaa");
-  register_word(t, "aaa", refuse, &asked);
+  EXPECT_EQ(register_word(t, "aaa", refuse, &asked), Registration::refused);
+  EXPECT_EQ(asked, 1);  // remembered as refused, not asked again
+  EXPECT_EQ(register_word(t, "aaa"), Registration::refused);
+  EXPECT_EQ(register_word(t, "bbb"), Registration::added);
+  register_word(t, "bbb", refuse, &asked);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(entries(t), (Entries{{"aaa", 2}}));
+  EXPECT_EQ(entries(t), (Entries{{"bbb", 2}}));
 }
 
 }  // namespace
