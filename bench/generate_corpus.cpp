@@ -25,15 +25,95 @@ struct Random {
 };
 
 const char* const SYLLABLES[] = {
-    "ber", "gen", "ten", "lich", "keit", "ung", "haus", "stadt", "wald", "feld", "schaft", "ver",
-    "zu", "an", "ein", "aus", "mit", "nach", "vor", "un", "er", "be", "ge", "ent", "sch", "stra",
-    "bahn", "berg", "bach", "dorf", "hof", "land", "zeit", "wort", "bild", "buch", "kind", "heit",
-    "tag", "nacht", "licht", "weg", "stein", "holz", "m\xFC", "h\xE4", "gr\xF6", "f\xFC", "\xDF" "e",
-    "sp\xE4", "t\xFC", "k\xF6", "caf\xE9", "ma", "li", "ne", "ro", "ta", "ki", "so", "le", "ri",
+    "ber",
+    "gen",
+    "ten",
+    "lich",
+    "keit",
+    "ung",
+    "haus",
+    "stadt",
+    "wald",
+    "feld",
+    "schaft",
+    "ver",
+    "zu",
+    "an",
+    "ein",
+    "aus",
+    "mit",
+    "nach",
+    "vor",
+    "un",
+    "er",
+    "be",
+    "ge",
+    "ent",
+    "sch",
+    "stra",
+    "bahn",
+    "berg",
+    "bach",
+    "dorf",
+    "hof",
+    "land",
+    "zeit",
+    "wort",
+    "bild",
+    "buch",
+    "kind",
+    "heit",
+    "tag",
+    "nacht",
+    "licht",
+    "weg",
+    "stein",
+    "holz",
+    "m\xFC",
+    "h\xE4",
+    "gr\xF6",
+    "f\xFC",
+    "\xDF"
+    "e",
+    "sp\xE4",
+    "t\xFC",
+    "k\xF6",
+    "caf\xE9",
+    "ma",
+    "li",
+    "ne",
+    "ro",
+    "ta",
+    "ki",
+    "so",
+    "le",
+    "ri",
 };
-const char* const SHORT_WORDS[] = {"der", "die", "das", "und", "in", "zu", "den", "ist", "mit",
-                                   "von", "nicht", "sich", "auf", "f\xFCr", "es", "ein", "eine",
-                                   "dem", "auch", "als", "wir", "sie", "\xFC" "ber", "noch"};
+const char* const SHORT_WORDS[] = {"der",
+                                   "die",
+                                   "das",
+                                   "und",
+                                   "in",
+                                   "zu",
+                                   "den",
+                                   "ist",
+                                   "mit",
+                                   "von",
+                                   "nicht",
+                                   "sich",
+                                   "auf",
+                                   "f\xFCr",
+                                   "es",
+                                   "ein",
+                                   "eine",
+                                   "dem",
+                                   "auch",
+                                   "als",
+                                   "wir",
+                                   "sie",
+                                   "\xFC"
+                                   "ber",
+                                   "noch"};
 const char* const PUNCTUATION[] = {".", ",", ";", ":", "!", "?", " \x96", " \x84", "\x93", ")"};
 
 std::vector<std::string> make_vocabulary(Random& r, size_t n) {
@@ -85,7 +165,8 @@ void write_text(std::FILE* out, uint64_t bytes, bool html, bool distinct) {
         line += vocabulary[zipf(r, vocabulary.size())];
       }
       if (r.below(8) == 0) line += PUNCTUATION[r.below(std::size(PUNCTUATION))];
-      if (html && r.below(12) == 0) line += " <a href=\"/seite/" + std::to_string(r.below(999)) + "\">Link</a>";
+      if (html && r.below(12) == 0)
+        line += " <a href=\"/seite/" + std::to_string(r.below(999)) + "\">Link</a>";
     }
     if (html) line += "</p>";
     if (r.below(30) == 0) line += '-';

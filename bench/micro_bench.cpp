@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -20,8 +19,20 @@ namespace {
 
 std::vector<std::string> sample_lines() {
   std::mt19937 r(1);
-  const char* words[] = {"Der", "Stra\xDF" "e", "H\xE4user", "und", "Gr\xF6\xDF" "e,", "im",
-                         "Wald-Weg", "2006", "caf\xE9", "M\xFCller.", "<b>fett</b>", "Tag"};
+  const char* words[] = {"Der",
+                         "Stra\xDF"
+                         "e",
+                         "H\xE4user",
+                         "und",
+                         "Gr\xF6\xDF"
+                         "e,",
+                         "im",
+                         "Wald-Weg",
+                         "2006",
+                         "caf\xE9",
+                         "M\xFCller.",
+                         "<b>fett</b>",
+                         "Tag"};
   std::vector<std::string> lines;
   for (int i = 0; i < 20000; ++i) {
     std::string line = "  ";
@@ -77,7 +88,8 @@ BENCHMARK(BM_Extraction);
 std::vector<std::string> numbered_words(size_t distinct) {
   std::vector<std::string> w;
   std::mt19937 r(2);
-  for (size_t i = 0; i < 1000000; ++i) w.push_back("wort" + std::to_string(distinct == 1000000 ? i : r() % distinct));
+  for (size_t i = 0; i < 1000000; ++i)
+    w.push_back("wort" + std::to_string(distinct == 1000000 ? i : r() % distinct));
   return w;
 }
 
@@ -122,7 +134,8 @@ BENCHMARK(BM_GapSortMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 void BM_ForbiddenLookup(benchmark::State& state) {
   sidefiles::ForbiddenList list;
   std::mt19937 r(4);
-  for (int i = 0; i < 100000; ++i) sidefiles::add_forbidden_line(list, "eintrag" + std::to_string(r()) + "wort");
+  for (int i = 0; i < 100000; ++i)
+    sidefiles::add_forbidden_line(list, "eintrag" + std::to_string(r()) + "wort");
   sidefiles::finish_forbidden_list(list);
   std::vector<std::string> probes;
   for (int i = 0; i < 10000; ++i) probes.push_back("wort" + std::to_string(r() % 100000));

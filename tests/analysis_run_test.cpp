@@ -9,12 +9,12 @@
 namespace e2e {
 namespace {
 
-const std::string HAUS = crlf({"Das Haus am See.", "Haus-Boot im See, See-Haus!", "<p>Hausboot</p>"});
+const std::string HAUS =
+    crlf({"Das Haus am See.", "Haus-Boot im See, See-Haus!", "<p>Hausboot</p>"});
 
 std::string haus_console() {
-  return banner() + "0 verbotene Domains eingelesen.\n" +
-         "Zu analysierende Datei: haus.txt\n" + "Einlesen3 Zeilen \n" +
-         "0 Extrazeichen gewandelt.\n" + "6 Woerter gefunden.\n" +
+  return banner() + "0 verbotene Domains eingelesen.\n" + "Zu analysierende Datei: haus.txt\n" +
+         "Einlesen3 Zeilen \n" + "0 Extrazeichen gewandelt.\n" + "6 Woerter gefunden.\n" +
          "Sortieren\nSortieren\nSortieren\n" + elapsed_line();
 }
 
@@ -22,8 +22,8 @@ TEST(AnalysisRun, WorkedExampleWithAndWithoutMarkupRemoval) {
   for (const bool nohtml : {true, false}) {
     Workdir dir;
     dir.write("haus.txt", HAUS);
-    const std::vector<std::string> args =
-        nohtml ? std::vector<std::string>{"haus.txt", "-nohtml"} : std::vector<std::string>{"haus.txt"};
+    const std::vector<std::string> args = nohtml ? std::vector<std::string>{"haus.txt", "-nohtml"}
+                                                 : std::vector<std::string>{"haus.txt"};
     const RunResult r = run_program(dir, args);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(normalise_elapsed(r.out), haus_console());
@@ -62,12 +62,15 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
     std::vector<std::string> args;
     std::string shown_name;
   };
-  const Case cases[] = {{{}, ""}, {{"fehlt.txt"}, "fehlt.txt"}, {{"-nohtml", "-nonumber"}, ""},
+  const Case cases[] = {{{}, ""},
+                        {{"fehlt.txt"}, "fehlt.txt"},
+                        {{"-nohtml", "-nonumber"}, ""},
                         {{"leer.txt"}, "leer.txt"}};
   for (const Case& c : cases) {
     Workdir dir;
     dir.write("leer.txt", "");
-    for (const char* f : {"woerter.anzahl", "woerter.liste", "woerter.laenge"}) dir.write(f, "alt\r\n");
+    for (const char* f : {"woerter.anzahl", "woerter.liste", "woerter.laenge"})
+      dir.write(f, "alt\r\n");
     dir.write("woerter.sonderzeichen", "alte Zeilen\r\n");
     const RunResult r = run_program(dir, c.args);
     EXPECT_EQ(r.exit_status, 0);
@@ -87,23 +90,29 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
 TEST(AnalysisRun, RejectedWordsAreLoggedInTextOrder) {
   Workdir dir;
   // "it\xB4s" converts to it's; x^y-z keeps its ^; the third word holds two disallowed bytes.
-  dir.write("t.txt", "It\xB4s x^y-z haus\n a\x80" "b^c x^y-z\n");
+  dir.write("t.txt",
+            "It\xB4s x^y-z haus\n a\x80"
+            "b^c x^y-z\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "2", 0, 1, "1"));
   EXPECT_EQ(dir.read("woerter.sonderzeichen"),
             crlf({LOG_HEADER, "Zeichen ' (39) im Wort \"it's\" nicht erlaubt.",
                   "Zeichen ^ (94) im Wort \"x^y-z\" nicht erlaubt.",
-                  "Zeichen ^ (94) im Wort \"a\x80" "b^c\" nicht erlaubt.",
+                  "Zeichen ^ (94) im Wort \"a\x80"
+                  "b^c\" nicht erlaubt.",
                   "Zeichen ^ (94) im Wort \"x^y-z\" nicht erlaubt."}));
   EXPECT_EQ(dir.read("woerter.anzahl"), crlf({" 1 haus"}));
 }
 
 TEST(AnalysisRun, HighByteIsLoggedRawWithItsCode) {
   Workdir dir;
-  dir.write("t.txt", "ab\x9F" "cd\n");
+  dir.write("t.txt",
+            "ab\x9F"
+            "cd\n");
   run_program(dir, {"t.txt"});
-  EXPECT_EQ(dir.read("woerter.sonderzeichen"),
-            crlf({LOG_HEADER, "Zeichen \x9F (159) im Wort \"ab\x9F" "cd\" nicht erlaubt."}));
+  EXPECT_EQ(dir.read("woerter.sonderzeichen"), crlf({LOG_HEADER,
+                                                     "Zeichen \x9F (159) im Wort \"ab\x9F"
+                                                     "cd\" nicht erlaubt."}));
 }
 
 TEST(AnalysisRun, NonumberAndForbiddenList) {
@@ -121,7 +130,12 @@ TEST(AnalysisRun, NonumberAndForbiddenList) {
 
 TEST(AnalysisRun, ConversionCountAndUmlauts) {
   Workdir dir;
-  dir.write("t.txt", "Gr\xF6\xDF" "e M\x84" "rchen\xA0" "und Stra\xDF" "e\n");
+  dir.write("t.txt",
+            "Gr\xF6\xDF"
+            "e M\x84"
+            "rchen\xA0"
+            "und Stra\xDF"
+            "e\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "1", 0, 5, "4"));
   EXPECT_EQ(dir.read("woerter.liste"), crlf({"groesse", "maerchen", "strasse", "und"}));
@@ -137,7 +151,8 @@ TEST(AnalysisRun, DotsOfReadingWordsAndSorting) {
     state = state * 1103515245u + 12345u;
     const int length = 3 + static_cast<int>((state >> 16) % 2);
     std::string w;
-    for (int k = i; w.size() < static_cast<size_t>(length); k /= 26) w += static_cast<char>('a' + k % 26);
+    for (int k = i; w.size() < static_cast<size_t>(length); k /= 26)
+      w += static_cast<char>('a' + k % 26);
     w.back() = static_cast<char>('a' + (state >> 20) % 26);
     w[0] = static_cast<char>('a' + i % 26);
     w[1] = static_cast<char>('a' + (i / 26) % 26);

@@ -23,10 +23,10 @@ TEST(BadInputs, UnusualInputFiles) {
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
   struct Case {
-    std::string name;       // the file's name, also the argument
-    std::string content;    // empty name: no file is written
+    std::string name;     // the file's name, also the argument
+    std::string content;  // empty name: no file is written
     std::vector<std::string> extra_args;
-    std::string liste;      // expected woerter.liste
+    std::string liste;  // expected woerter.liste
   };
   const Case cases[] = {
       {"mit leer zeichen.txt", "ein Haus", {}, crlf({"ein", "haus"})},
@@ -36,7 +36,9 @@ TEST(BadInputs, UnusualInputFiles) {
       {"spitz.htm", std::string(5000, '<') + "\nwort\n", {"-nohtml"}, ""},
       {"striche.txt", std::string(3000, '-'), {}, ""},
       {"leer.txt", std::string(100000, ' '), {}, ""},
-      {"offen.htm", "<div\n" + std::string(200000, 'x') + "\n>haus maus\n", {"-nohtml"},
+      {"offen.htm",
+       "<div\n" + std::string(200000, 'x') + "\n>haus maus\n",
+       {"-nohtml"},
        crlf({"haus", "maus"})},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -68,7 +70,8 @@ TEST(BadInputs, UnusualInputFiles) {
 }
 
 TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
-  for (const std::string name : {"ordner", "woerter.sonderzeichen", "woerter.nicht", "woerter.liste"}) {
+  for (const std::string name :
+       {"ordner", "woerter.sonderzeichen", "woerter.nicht", "woerter.liste"}) {
     Workdir dir;
     if (name == "ordner") dir.make_directory(name);
     dir.write("woerter.nicht", "verboten\n");
@@ -78,9 +81,10 @@ TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
     EXPECT_EQ(dir.read("woerter.nicht"), "verboten\n") << name;
     // The log holds only its header when it is read: the run reads what was there at opening.
     const std::string expected_liste =
-        name == "woerter.sonderzeichen" ? crlf({"benutzt", "die", "nicht", "sonderzeichen", "wurden"})
-        : name == "woerter.liste"       ? crlf({"alte", "liste"})
-                                        : "";
+        name == "woerter.sonderzeichen"
+            ? crlf({"benutzt", "die", "nicht", "sonderzeichen", "wurden"})
+        : name == "woerter.liste" ? crlf({"alte", "liste"})
+                                  : "";
     EXPECT_EQ(dir.read("woerter.liste"), expected_liste) << name;
   }
 }

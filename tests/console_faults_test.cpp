@@ -9,7 +9,8 @@ namespace {
 TEST(ConsoleFaults, ClosedFullOrGonePipeStillWritesEveryFile) {
   std::string input;
   for (int i = 0; i < 5000; ++i) input += "Wort" + std::to_string(i % 300) + "x und mehr\n";
-  for (const Stdout mode : {Stdout::closed, Stdout::full_device, Stdout::reader_gone_after_first_line}) {
+  for (const Stdout mode :
+       {Stdout::closed, Stdout::full_device, Stdout::reader_gone_after_first_line}) {
     Workdir reference;
     reference.write("t.txt", input);
     run_program(reference, {"t.txt"});
@@ -23,7 +24,8 @@ TEST(ConsoleFaults, ClosedFullOrGonePipeStillWritesEveryFile) {
     const auto expected = reference.files();
     EXPECT_EQ(files.size(), expected.size());
     for (const auto& [name, bytes] : expected) {
-      EXPECT_TRUE(files.count(name) && files.at(name) == bytes) << name << " " << static_cast<int>(mode);
+      EXPECT_TRUE(files.count(name) && files.at(name) == bytes)
+          << name << " " << static_cast<int>(mode);
     }
     EXPECT_EQ(dir.read("woerter.liste").substr(0, 9), "mehr\r\nund") << static_cast<int>(mode);
   }

@@ -12,8 +12,9 @@
 namespace e2e {
 namespace {
 
-const std::string FERNLADER = std::string(SPRACHSIEB_BINARY).substr(
-    0, std::string(SPRACHSIEB_BINARY).rfind('/') + 1) + "fernlader.exe";
+const std::string FERNLADER =
+    std::string(SPRACHSIEB_BINARY).substr(0, std::string(SPRACHSIEB_BINARY).rfind('/') + 1) +
+    "fernlader.exe";
 
 int free_port() {
   // Ports above 20000 chosen by process id keep parallel test runs apart.
@@ -33,7 +34,8 @@ struct HttpServer {
     // Wait until it answers.
     for (int i = 0; i < 100; ++i) {
       Workdir probe;
-      if (run_program(probe, {"===" + address("/"), "x"}, {Stdout::captured, "", {}, FERNLADER}).exit_status == 0) {
+      if (run_program(probe, {"===" + address("/"), "x"}, {Stdout::captured, "", {}, FERNLADER})
+              .exit_status == 0) {
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -63,7 +65,8 @@ TEST(Fernlader, DownloadsAndKeepsTheEarlierFileOnFailure) {
   HttpServer server(site.path);
 
   Workdir dir;
-  RunResult r = fetch(dir, {"===" + server.address("/software/woerter.version"), "woerter.version"});
+  RunResult r =
+      fetch(dir, {"===" + server.address("/software/woerter.version"), "woerter.version"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "1.3\r\n"}}));
@@ -78,7 +81,8 @@ TEST(Fernlader, NobodyListeningFailsQuickly) {
   Workdir dir;
   dir.write("woerter.version", "alt\n");
   const auto start = std::chrono::steady_clock::now();
-  const RunResult r = fetch(dir, {"===http://127.0.0.1:9/software/woerter.version", "woerter.version"});
+  const RunResult r =
+      fetch(dir, {"===http://127.0.0.1:9/software/woerter.version", "woerter.version"});
   EXPECT_NE(r.exit_status, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   EXPECT_EQ(dir.read("woerter.version"), "alt\n");
@@ -90,8 +94,11 @@ TEST(Fernlader, FileAddressAndWrongUsage) {
   RunResult r = fetch(dir, {"===file://" + dir.path + "/quelle", "woerter.version"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(dir.read("woerter.version"), "2.0\n");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"http://x/y", "f"}, {"===", "f"}, {"===file:///x"}, {"===a", "b", "c"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"http://x/y", "f"},
+                                               {"===", "f"},
+                                               {"===file:///x"},
+                                               {"===a", "b", "c"}}) {
     r = fetch(dir, args);
     EXPECT_EQ(r.exit_status, 2);
   }

@@ -33,7 +33,9 @@ void Workdir::write(const std::string& name, const std::string& bytes) const {
   out << bytes;
 }
 
-void Workdir::make_directory(const std::string& name) const { fs::create_directories(path + "/" + name); }
+void Workdir::make_directory(const std::string& name) const {
+  fs::create_directories(path + "/" + name);
+}
 
 std::string Workdir::read(const std::string& name) const {
   std::ifstream in(path + "/" + name, std::ios::binary);
@@ -42,7 +44,9 @@ std::string Workdir::read(const std::string& name) const {
   return s.str();
 }
 
-bool Workdir::exists(const std::string& name) const { return fs::exists(path + "/" + name); }
+bool Workdir::exists(const std::string& name) const {
+  return fs::exists(path + "/" + name);
+}
 
 std::map<std::string, std::string> Workdir::files() const {
   std::map<std::string, std::string> found;
@@ -63,13 +67,17 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
     ::close(pipe_fds[0]);
     if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
     switch (settings.stdout_mode) {
-      case Stdout::closed: ::close(STDOUT_FILENO); break;
+      case Stdout::closed:
+        ::close(STDOUT_FILENO);
+        break;
       case Stdout::full_device: {
         int full = ::open("/dev/full", O_WRONLY);
         ::dup2(full, STDOUT_FILENO);
         break;
       }
-      default: ::dup2(pipe_fds[1], STDOUT_FILENO); break;
+      default:
+        ::dup2(pipe_fds[1], STDOUT_FILENO);
+        break;
     }
     ::close(pipe_fds[1]);
     if (!settings.path_prefix.empty()) {
@@ -87,8 +95,9 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
   }
   ::close(pipe_fds[1]);
   RunResult result;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(static_cast<int>(settings.timeout_seconds * 1000));
+  const auto deadline =
+      std::chrono::steady_clock::now() +
+      std::chrono::milliseconds(static_cast<int>(settings.timeout_seconds * 1000));
   bool reading = true;
   char buffer[65536];
   while (reading) {
@@ -141,11 +150,13 @@ std::string banner() {
   return "\n" + frame + "\n" +
          "# Sprachsieb sucht sich alle Woerter aus einer gegebenen Datei heraus.     #\n" + line3 +
          "\n" + line4 + "\n" +
-         "# Benutzung: sprachsieb.exe [update]|Dateiname [-nohtml] [-nonumber]       #\n" +
-         frame + "\n\n";
+         "# Benutzung: sprachsieb.exe [update]|Dateiname [-nohtml] [-nonumber]       #\n" + frame +
+         "\n\n";
 }
 
-std::string elapsed_line() { return "\nEs wurden 0 Sekunden benoetigt\n"; }
+std::string elapsed_line() {
+  return "\nEs wurden 0 Sekunden benoetigt\n";
+}
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string s;
@@ -153,7 +164,9 @@ std::string crlf(const std::vector<std::string>& lines) {
   return s;
 }
 
-std::string dots(int n) { return std::string(static_cast<size_t>(n), '.'); }
+std::string dots(int n) {
+  return std::string(static_cast<size_t>(n), '.');
+}
 
 std::string fixture(const std::string& name) {
   std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);

@@ -35,7 +35,7 @@ struct RunSettings {
   Stdout stdout_mode = Stdout::captured;
   std::string path_prefix;  // put before the PATH the program gets
   std::vector<std::pair<std::string, std::string>> environment;  // further variables
-  std::string binary;       // the program to run; the built one when empty
+  std::string binary;  // the program to run; the built one when empty
   double timeout_seconds = 120;
 };
 

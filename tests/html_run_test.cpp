@@ -16,13 +16,12 @@ TEST(HtmlRun, ReferencesScriptsStylesAndComments) {
             banner() + "0 verbotene Domains eingelesen.\nZu analysierende Datei: seite.html\n" +
                 "Einlesen12 Zeilen \n5 Extrazeichen gewandelt.\n11 Woerter gefunden.\n" +
                 "Sortieren\nSortieren\nSortieren\n" + elapsed_line());
-  EXPECT_EQ(dir.read("woerter.liste"),
-            crlf({"abc", "aerger", "auml", "mueller", "ouml", "platz", "sichtbar", "soehne",
-                  "strasse", "unbekannt", "und"}));
+  EXPECT_EQ(dir.read("woerter.liste"), crlf({"abc", "aerger", "auml", "mueller", "ouml", "platz",
+                                             "sichtbar", "soehne", "strasse", "unbekannt", "und"}));
   // The file is read byte by byte, yet the character of "&alpha;" is logged with its code point.
-  EXPECT_EQ(dir.read("woerter.sonderzeichen"),
-            crlf({"Sonderzeichen, die nicht benutzt wurden:",
-                  "Zeichen \xCE\xB1 (945) im Wort \"\xCE\xB1" "beta\" nicht erlaubt."}));
+  EXPECT_EQ(dir.read("woerter.sonderzeichen"), crlf({"Sonderzeichen, die nicht benutzt wurden:",
+                                                     "Zeichen \xCE\xB1 (945) im Wort \"\xCE\xB1"
+                                                     "beta\" nicht erlaubt."}));
 }
 
 TEST(HtmlRun, WithoutNohtmlNothingIsDecodedOrRemoved) {

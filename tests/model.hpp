@@ -26,9 +26,12 @@ enum class ModelRule { by_count, alphabetical, by_length };
 inline bool model_exchange(ModelRule r, const std::pair<std::string, long long>& a,
                            const std::pair<std::string, long long>& b) {
   switch (r) {
-    case ModelRule::by_count: return a.second < b.second;
-    case ModelRule::alphabetical: return a.first > b.first;
-    case ModelRule::by_length: return a.first.size() < b.first.size();
+    case ModelRule::by_count:
+      return a.second < b.second;
+    case ModelRule::alphabetical:
+      return a.first > b.first;
+    case ModelRule::by_length:
+      return a.first.size() < b.first.size();
   }
   return false;
 }

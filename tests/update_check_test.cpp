@@ -11,8 +11,8 @@ const std::string NO_NEW = "No new (urgent) version online.\n";
 std::string notice(const std::string& shown_version) {
   const std::string frame(51, '*');
   const std::string url = "* https://example.org/software/sprachsieb.html";
-  return "\n" + frame + "\n" + "* Attention, new version " + shown_version + " online!           *\n" +
-         "* It's a must version, because without            *\n" +
+  return "\n" + frame + "\n" + "* Attention, new version " + shown_version +
+         " online!           *\n" + "* It's a must version, because without            *\n" +
          "* this update the program does not                *\n" +
          "* run correct!                                    *\n" +
          "* Please download the new version using           *\n" + url +
@@ -93,8 +93,10 @@ TEST(UpdateCheck, TouchesNoOtherFile) {
   dir.write("woerter.anzahl", " 1 alt\r\n");
   const RunResult r = run_update(dir, "1.3\\n");
   const std::map<std::string, std::string> expected = {
-      {"woerter.nicht", "alt\n"},         {"woerter.sonderzeichen", "alt\r\n"},
-      {"woerter.anzahl", " 1 alt\r\n"},   {"woerter.version", "1.3\n"},
+      {"woerter.nicht", "alt\n"},
+      {"woerter.sonderzeichen", "alt\r\n"},
+      {"woerter.anzahl", " 1 alt\r\n"},
+      {"woerter.version", "1.3\n"},
       {"fernlader.args", "===https://example.org/software/woerter.version\nwoerter.version\n"},
   };
   EXPECT_EQ(dir.files(), expected);

@@ -22,9 +22,16 @@ std::string latin1_of(const std::string& utf8) {
 }
 
 const std::string GERMAN =
-    "Gr\xC3\xB6\xC3\x9F" "ere M\xC3\xA4" "dchen gehen \xC3\xBC" "ber die Stra\xC3\x9F" "e.\r\n"
-    "Der B\xC3\xA4" "cker verkauft Br\xC3\xB6tchen f\xC3\xBCr 2\xC2\xBD Taler \xC2\xA7 3\r\n"
-    "Caf\xC3\xA9 \xC3\x86rger \xC3\x9C" "bel \xC3\xB1" "and\xC3\xBA \xC3\xBF ^x\xC2\xB4s\r\n";
+    "Gr\xC3\xB6\xC3\x9F"
+    "ere M\xC3\xA4"
+    "dchen gehen \xC3\xBC"
+    "ber die Stra\xC3\x9F"
+    "e.\r\n"
+    "Der B\xC3\xA4"
+    "cker verkauft Br\xC3\xB6tchen f\xC3\xBCr 2\xC2\xBD Taler \xC2\xA7 3\r\n"
+    "Caf\xC3\xA9 \xC3\x86rger \xC3\x9C"
+    "bel \xC3\xB1"
+    "and\xC3\xBA \xC3\xBF ^x\xC2\xB4s\r\n";
 
 std::map<std::string, std::string> run_files(const std::string& input, std::string* console) {
   Workdir dir;
@@ -52,7 +59,8 @@ TEST(Utf8Run, TypographyLettersAndForeignCharacters) {
   dir.write("t.txt",
             "\xEF\xBB\xBF\xE2\x80\x9EHaus\xE2\x80\x9C \xE2\x80\x93 Berlin\xE2\x80\x93Hamburg "
             "it\xE2\x80\x99s 5 \xE2\x82\xAC\r\n"
-            "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x92uvre \xD0\xB6\xD0\xB0\xD1\x80 "
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA \xC5\x92uvre \xD0\xB6\xD0\xB0\xD1\x80 "
             "lach\xF0\x9F\x98\x80 wo\xE2\x84\xA2\r\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out),
@@ -61,10 +69,11 @@ TEST(Utf8Run, TypographyLettersAndForeignCharacters) {
                 "Sortieren\nSortieren\nSortieren\n" + elapsed_line());
   EXPECT_EQ(dir.read("woerter.liste"),
             crlf({"berlin", "euro", "hamburg", "haus", "lodz", "oeuvre", "womarke"}));
-  EXPECT_EQ(dir.read("woerter.sonderzeichen"),
-            crlf({"Sonderzeichen, die nicht benutzt wurden:",
-                  "Zeichen \xD1\x80 (1088) im Wort \"\xD0\xB6\xD0\xB0\xD1\x80\" nicht erlaubt.",
-                  "Zeichen \xF0\x9F\x98\x80 (128512) im Wort \"lach\xF0\x9F\x98\x80\" nicht erlaubt."}));
+  EXPECT_EQ(
+      dir.read("woerter.sonderzeichen"),
+      crlf({"Sonderzeichen, die nicht benutzt wurden:",
+            "Zeichen \xD1\x80 (1088) im Wort \"\xD0\xB6\xD0\xB0\xD1\x80\" nicht erlaubt.",
+            "Zeichen \xF0\x9F\x98\x80 (128512) im Wort \"lach\xF0\x9F\x98\x80\" nicht erlaubt."}));
 }
 
 TEST(Utf8Run, AlmostUtf8FilesAreReadByteByByte) {

@@ -23,12 +23,12 @@ void print_banner() {
   const std::string frame(76, '#');
   text::console_print("", true);
   text::console_print(frame, true);
-  text::console_print("# Sprachsieb sucht sich alle Woerter aus einer gegebenen Datei heraus.     #",
-                      true);
+  text::console_print(
+      "# Sprachsieb sucht sich alle Woerter aus einer gegebenen Datei heraus.     #", true);
   text::console_print(banner_line_3(CREDIT_TEXT, PROGRAM_VERSION), true);
   text::console_print(banner_line_4(WEB_PAGE_ADDRESS), true);
-  text::console_print("# Benutzung: sprachsieb.exe [update]|Dateiname [-nohtml] [-nonumber]       #",
-                      true);
+  text::console_print(
+      "# Benutzung: sprachsieb.exe [update]|Dateiname [-nohtml] [-nonumber]       #", true);
   text::console_print(frame, true);
   text::console_print("", true);
 }

@@ -8,7 +8,8 @@ namespace driver {
 namespace {
 
 TEST(Banner, BuiltLinesKeepTheirWidth) {
-  for (const std::string& version : std::vector<std::string>{"1.2", "", "10.20", std::string(35, '9')}) {
+  for (const std::string& version :
+       std::vector<std::string>{"1.2", "", "10.20", std::string(35, '9')}) {
     EXPECT_EQ(banner_line_3("(c) Sprachsieb ", version).size(), 76u) << version;
   }
   EXPECT_EQ(banner_line_3("(c) Sprachsieb ", "1.2"),

@@ -25,8 +25,9 @@ void add_own_directory_to_path() {
   if (slash == std::string::npos) return;
   const std::string directory = slash == 0 ? "/" : self.substr(0, slash);
   const char* path = std::getenv("PATH");
-  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" + directory
-                                                        : "/usr/local/bin:/usr/bin:/bin:" + directory;
+  std::string value = path != nullptr && *path != '\0'
+                          ? std::string(path) + ":" + directory
+                          : "/usr/local/bin:/usr/bin:/bin:" + directory;
   ::setenv("PATH", value.c_str(), 1);
 }
 

@@ -14,18 +14,17 @@ std::map<int, std::string> expected_replacements() {
       {0x81, "ue"}, {0x84, "ae"}, {0x8E, "ae"}, {0x94, "oe"}, {0x99, "oe"}, {0x9A, "ue"},
   };
   const std::vector<std::string> from_a0 = {
-      " ",     "!",     "cent", "pfund",   "waehrung", "yen",  "|",          "paragraph",
-      " ",     "copyright", "a", "<<",     " ",        " ",    "marke",      "-",
-      "grad",  "+-",    "2",    "3",       "'",        "mikro", "cr",        "-",
-      ".",     "1",     "grad", ">>",      "viertel",  "halb", "dreiviertel", "?",
-      "a",     "a",     "a",    "a",       "ae",       "a",    "ae",         "c",
-      "e",     "e",     "e",    "e",       "i",        "i",    "i",          "i",
-      "e",     "n",     "o",    "o",       "o",        "o",    "oe",         "x",
-      "o",     "u",     "u",    "u",       "ue",       "y",    "a",          "ss",
-      "a",     "ss",    "a",    "a",       "ae",       "a",    "ae",         "c",
-      "e",     "e",     "e",    "e",       "i",        "i",    "i",          "i",
-      "o",     "n",     "o",    "o",       "o",        "o",    "oe",         ":",
-      "d",     "u",     "u",    "u",       "ue",       "y",    "b",          "y",
+      " ",         "!",       "cent", "pfund",       "waehrung", "yen",   "|",  "paragraph", " ",
+      "copyright", "a",       "<<",   " ",           " ",        "marke", "-",  "grad",      "+-",
+      "2",         "3",       "'",    "mikro",       "cr",       "-",     ".",  "1",         "grad",
+      ">>",        "viertel", "halb", "dreiviertel", "?",        "a",     "a",  "a",         "a",
+      "ae",        "a",       "ae",   "c",           "e",        "e",     "e",  "e",         "i",
+      "i",         "i",       "i",    "e",           "n",        "o",     "o",  "o",         "o",
+      "oe",        "x",       "o",    "u",           "u",        "u",     "ue", "y",         "a",
+      "ss",        "a",       "ss",   "a",           "a",        "ae",    "a",  "ae",        "c",
+      "e",         "e",       "e",    "e",           "i",        "i",     "i",  "i",         "o",
+      "n",         "o",       "o",    "o",           "o",        "oe",    ":",  "d",         "u",
+      "u",         "u",       "ue",   "y",           "b",        "y",
   };
   for (size_t i = 0; i < from_a0.size(); ++i) r[0xA0 + static_cast<int>(i)] = from_a0[i];
   return r;
@@ -65,11 +64,15 @@ TEST(CharacterConversion, TextsAndCounts) {
   };
   const Case cases[] = {
       {"", "", 0},
-      {"gr\xF6\xDF" "e", "groesse", 2},
+      {"gr\xF6\xDF"
+       "e",
+       "groesse", 2},
       {"a.b,c", "a b c", 0},
       {"ende.", "ende ", 0},
       {"\xA0", " ", 1},
-      {"\xAB" "haus\xBB", "<<haus>>", 2},
+      {"\xAB"
+       "haus\xBB",
+       "<<haus>>", 2},
       {"it\xB4s", "it's", 1},
       {"\x80\x96^", "\x80\x96^", 0},
       {"\xE1", "ss", 1},

@@ -88,7 +88,8 @@ bool element_at(const char* p, const char* end, std::string_view name) {
 // on this line. An element whose end tag lacks its ">" here leaves a tag open.
 const char* end_of_open(const char* from, const char* end, MarkupState& state) {
   switch (state.open) {
-    case MarkupState::none: return from;
+    case MarkupState::none:
+      return from;
     case MarkupState::tag: {
       const char* close = find_byte(from, end, '>');
       return close == nullptr ? nullptr : close + 1;

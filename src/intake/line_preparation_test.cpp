@@ -27,16 +27,9 @@ TEST(LinePreparation, TrimLowerHyphenAndSpaceRuns) {
     std::string prepared;
   };
   const Case cases[] = {
-      {"Wort-", "wort"},
-      {"ab--", "ab-"},
-      {"  A  B  ", "a b"},
-      {"   ", ""},
-      {"a    b     c", "a b c"},
-      {"\tX\t", "\tx\t"},
-      {"\xC4RGER", "\xC4rger"},
-      {"x  -", "x "},
-      {"x<b>y", "x<b>y"},
-      {"-", ""},
+      {"Wort-", "wort"},         {"ab--", "ab-"},    {"  A  B  ", "a b"},      {"   ", ""},
+      {"a    b     c", "a b c"}, {"\tX\t", "\tx\t"}, {"\xC4RGER", "\xC4rger"}, {"x  -", "x "},
+      {"x<b>y", "x<b>y"},        {"-", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(prepare({c.line}, false), Lines{c.prepared}) << c.line;
 }
@@ -47,15 +40,9 @@ TEST(LinePreparation, MarkupWithinOneLine) {
     std::string prepared;
   };
   const Case cases[] = {
-      {"x<b>y</b>z", "x y z"},
-      {"<a<b>c", " c"},
-      {"a > b", "a > b"},
-      {"wort-<br>", "wort- "},
-      {"wort-<br", "wort"},
-      {"<P>Hausboot</P>", " hausboot "},
-      {"a <b> <i> c", "a c"},
-      {"<>", " "},
-      {"a<", "a"},
+      {"x<b>y</b>z", "x y z"}, {"<a<b>c", " c"},     {"a > b", "a > b"},
+      {"wort-<br>", "wort- "}, {"wort-<br", "wort"}, {"<P>Hausboot</P>", " hausboot "},
+      {"a <b> <i> c", "a c"},  {"<>", " "},          {"a<", "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(prepare({c.line}, true), Lines{c.prepared}) << c.line;
 }

@@ -27,7 +27,9 @@ std::string_view finish_line(std::string_view line, bool ended_by_lf) {
 
 }  // namespace
 
-LineReader::~LineReader() { close(); }
+LineReader::~LineReader() {
+  close();
+}
 
 void LineReader::open(const std::string& path) {
   close();

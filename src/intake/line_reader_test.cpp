@@ -57,13 +57,16 @@ TEST_F(LineReaderTest, ByteRules) {
       {"\r", {""}},
       {"abc\r\n\x1a", {"abc"}},
       {"abc\r\ndef\x1aghi", {"abc", "def"}},
-      {"\x1a" "abc", {}},
+      {"\x1a"
+       "abc",
+       {}},
       {std::string("ab\0cd\nef", 8), {"ab", "ef"}},
       {std::string("ab\r\0\n", 5), {"ab\r"}},
       {std::string("\0\n", 2), {""}},
       {"\n", {""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(lines_of(c.data), c.lines) << testing::PrintToString(c.data);
+  for (const Case& c : cases)
+    EXPECT_EQ(lines_of(c.data), c.lines) << testing::PrintToString(c.data);
 }
 
 TEST_F(LineReaderTest, UnopenableNamesReadAsNoLines) {

@@ -49,7 +49,9 @@ bool feed_utf8(Utf8Check& c, std::string_view data) {
   return true;
 }
 
-bool is_utf8(const Utf8Check& c) { return !c.broken && c.pending == 0 && c.high_byte; }
+bool is_utf8(const Utf8Check& c) {
+  return !c.broken && c.pending == 0 && c.high_byte;
+}
 
 bool is_utf8_text(std::string_view data) {
   Utf8Check check;

@@ -14,19 +14,21 @@ TEST(Utf8Detection, WholeDataDecides) {
       {"", false},
       {"plain ascii\r\n", false},
       {"f\xC3\xBCr", true},
-      {"\xEF\xBB\xBFhaus", true},                    // byte order mark
-      {"\xE2\x82\xAC \xF0\x9F\x98\x80", true},        // euro sign, emoji
-      {"f\xFCr", false},                             // Windows code page
-      {"\xDF\xA0", true},                            // well-formed by chance: U+07E0
-      {"gro\xDF\xA0 und gr\xF6\xDF" "e", false},     // ... but not the whole file
-      {"f\xC3", false},                              // truncated at the end
-      {"\xC3\x28", false},                           // lead byte without continuation
-      {"\xC0\xAF", false},                           // overlong
-      {"\xE0\x80\xAF", false},                       // overlong
-      {"\xED\xA0\x80", false},                       // surrogate
-      {"\xF4\x90\x80\x80", false},                   // above U+10FFFF
+      {"\xEF\xBB\xBFhaus", true},               // byte order mark
+      {"\xE2\x82\xAC \xF0\x9F\x98\x80", true},  // euro sign, emoji
+      {"f\xFCr", false},                        // Windows code page
+      {"\xDF\xA0", true},                       // well-formed by chance: U+07E0
+      {"gro\xDF\xA0 und gr\xF6\xDF"
+       "e",
+       false},                      // ... but not the whole file
+      {"f\xC3", false},             // truncated at the end
+      {"\xC3\x28", false},          // lead byte without continuation
+      {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xF5\x80\x80\x80", false},
-      {"\x80", false},                               // continuation byte alone
+      {"\x80", false},  // continuation byte alone
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_utf8_text(c.data), c.utf8) << testing::PrintToString(c.data);

@@ -138,9 +138,15 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
     const uint32_t id = table.order[k];
     int64_t key = 0;
     switch (rule) {
-      case SortRule::by_count: key = -table.counts[k]; break;
-      case SortRule::alphabetical: key = ranks[id]; break;
-      case SortRule::by_length: key = -static_cast<int64_t>(table.entries[id].length); break;
+      case SortRule::by_count:
+        key = -table.counts[k];
+        break;
+      case SortRule::alphabetical:
+        key = ranks[id];
+        break;
+      case SortRule::by_length:
+        key = -static_cast<int64_t>(table.entries[id].length);
+        break;
     }
     items.push_back({key, id});
   }

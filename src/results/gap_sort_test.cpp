@@ -55,9 +55,8 @@ TEST(GapSort, WorkedExampleOfTheThreeRules) {
   words::empty_table(table);
   // This table cannot come out of registrations (auto 2 would have moved ahead of baum 1), so
   // the counts are set directly.
-  const std::pair<const char*, int64_t> entries[] = {{"haus", 2}, {"baum", 1}, {"auto", 2},
-                                                     {"a-bc", 1}, {"tor", 3},  {"zaun", 1},
-                                                     {"1a2", 1}};
+  const std::pair<const char*, int64_t> entries[] = {
+      {"haus", 2}, {"baum", 1}, {"auto", 2}, {"a-bc", 1}, {"tor", 3}, {"zaun", 1}, {"1a2", 1}};
   for (const auto& [w, count] : entries) {
     words::register_word(table, w);
     table.counts.back() = count;
@@ -65,7 +64,8 @@ TEST(GapSort, WorkedExampleOfTheThreeRules) {
   auto order = [&] {
     std::string s;
     for (int64_t k = 1; k <= words::table_size(table); ++k) {
-      s += std::string(words::word_at(table, k)) + " " + std::to_string(words::count_at(table, k)) + ",";
+      s += std::string(words::word_at(table, k)) + " " + std::to_string(words::count_at(table, k)) +
+           ",";
     }
     return s;
   };

@@ -6,9 +6,12 @@ namespace results {
 
 const char* result_file_name(SortRule rule) {
   switch (rule) {
-    case SortRule::by_count: return "woerter.anzahl";
-    case SortRule::alphabetical: return "woerter.liste";
-    case SortRule::by_length: return "woerter.laenge";
+    case SortRule::by_count:
+      return "woerter.anzahl";
+    case SortRule::alphabetical:
+      return "woerter.liste";
+    case SortRule::by_length:
+      return "woerter.laenge";
   }
   return "";
 }

@@ -27,7 +27,9 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line) {
   return true;
 }
 
-void finish_forbidden_list(ForbiddenList& list) { finish_index(list.index); }
+void finish_forbidden_list(ForbiddenList& list) {
+  finish_index(list.index);
+}
 
 ForbiddenList load_forbidden_list() {
   ForbiddenList list;

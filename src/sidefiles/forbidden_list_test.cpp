@@ -27,10 +27,10 @@ TEST(ForbiddenList, CandidateMustOccurInsideOneEntry) {
     bool forbidden;
   };
   const Case cases[] = {
-      {"example", true}, {"exam", true},     {"ample", true},    {"test", true},
+      {"example", true}, {"exam", true},     {"ample", true},     {"test", true},
       {"pletes", false}, {"tests", false},   {"examples", false}, {"beispiel", true},
-      {"bei", true},     {"spiel", true},    {"mein", true},     {"meinbeispiel", false},
-      {"ller", true},    {"mueller", false}, {"eispi", true},    {"xyz", false},
+      {"bei", true},     {"spiel", true},    {"mein", true},      {"meinbeispiel", false},
+      {"ller", true},    {"mueller", false}, {"eispi", true},     {"xyz", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_forbidden(list, c.word), c.forbidden) << c.word;
   const ForbiddenList empty = list_of({});

@@ -30,6 +30,8 @@ void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t
   text::file_print(log, reject_entry(character, code, word), true);
 }
 
-void close_reject_log(text::TextFile& log) { text::close_file(log); }
+void close_reject_log(text::TextFile& log) {
+  text::close_file(log);
+}
 
 }  // namespace sidefiles

@@ -23,7 +23,9 @@ constexpr std::array<uint8_t, 256> make_symbols() {
 
 constexpr std::array<uint8_t, 256> SYMBOL = make_symbols();
 
-uint32_t symbol(char c) { return SYMBOL[static_cast<unsigned char>(c)]; }
+uint32_t symbol(char c) {
+  return SYMBOL[static_cast<unsigned char>(c)];
+}
 
 uint32_t trigram_id(const char* p) {
   return (symbol(p[0]) * SYMBOLS + symbol(p[1])) * SYMBOLS + symbol(p[2]);

@@ -11,8 +11,8 @@
 namespace sidefiles {
 
 struct SubstringIndex {
-  std::string runs;  // the runs, each followed by '\n'
-  std::vector<uint64_t> trigrams;  // presence bits of every three-byte run piece
+  std::string runs;                    // the runs, each followed by '\n'
+  std::vector<uint64_t> trigrams;      // presence bits of every three-byte run piece
   std::vector<uint32_t> bucket_start;  // four-byte pieces, bucketed by their hash
   std::vector<uint32_t> positions;
 };

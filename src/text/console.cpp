@@ -62,8 +62,12 @@ void progress_dot(int64_t count) {
   if (count > 0 && count % 100 == 0) console_print(".", false);
 }
 
-void print_number(int64_t value) { console_print(number_form(value), false); }
+void print_number(int64_t value) {
+  console_print(number_form(value), false);
+}
 
-void print_number(double value) { console_print(number_form(value), false); }
+void print_number(double value) {
+  console_print(number_form(value), false);
+}
 
 }  // namespace text

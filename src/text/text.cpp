@@ -23,9 +23,13 @@ Text trim_spaces(std::string_view t) {
   return Text(t.substr(b, end_kept(t, b) - b));
 }
 
-Text trim_left(std::string_view t) { return Text(t.substr(first_kept(t))); }
+Text trim_left(std::string_view t) {
+  return Text(t.substr(first_kept(t)));
+}
 
-Text trim_right(std::string_view t) { return Text(t.substr(0, end_kept(t, 0))); }
+Text trim_right(std::string_view t) {
+  return Text(t.substr(0, end_kept(t, 0)));
+}
 
 Text lower_ascii(std::string_view t) {
   Text r(t);
@@ -72,9 +76,13 @@ int compare_text(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-Text int_text(int64_t n) { return std::to_string(n); }
+Text int_text(int64_t n) {
+  return std::to_string(n);
+}
 
-Text spaces(int64_t n) { return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' '); }
+Text spaces(int64_t n) {
+  return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' ');
+}
 
 int char_code(std::string_view t, int64_t position) {
   if (position < 1 || position > static_cast<int64_t>(t.size())) return 0;

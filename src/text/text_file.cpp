@@ -37,7 +37,9 @@ TextFile open_text_file(const std::string& path, FileMode mode) {
   return file;
 }
 
-bool is_open(const TextFile& file) { return file.fd >= 0; }
+bool is_open(const TextFile& file) {
+  return file.fd >= 0;
+}
 
 void file_print(TextFile& file, std::string_view t, bool line_end) {
   if (file.fd < 0) return;
@@ -46,7 +48,9 @@ void file_print(TextFile& file, std::string_view t, bool line_end) {
   if (file.buffer.size() >= FLUSH_SIZE) flush(file);
 }
 
-void print_number(TextFile& file, int64_t value) { file_print(file, number_form(value), false); }
+void print_number(TextFile& file, int64_t value) {
+  file_print(file, number_form(value), false);
+}
 
 void close_file(TextFile& file) {
   if (file.fd < 0) return;

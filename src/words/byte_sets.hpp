@@ -24,6 +24,8 @@ constexpr std::array<uint8_t, 256> make_byte_classes() {
 
 inline constexpr std::array<uint8_t, 256> BYTE_CLASSES = make_byte_classes();
 
-inline uint8_t byte_class(char c) { return BYTE_CLASSES[static_cast<unsigned char>(c)]; }
+inline uint8_t byte_class(char c) {
+  return BYTE_CLASSES[static_cast<unsigned char>(c)];
+}
 
 }  // namespace words

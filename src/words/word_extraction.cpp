@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "intake/utf8_conversion.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
-#include "intake/utf8_conversion.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
@@ -27,7 +27,6 @@ void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_cla
   register_word(*x.table, variant, x.forbidden == nullptr ? nullptr : not_forbidden, x.forbidden);
 }
 
-
 // The disallowed character at `at` in the word: one byte, a UTF-8 character, or a character that
 // a reference put there; gives its bytes and its code.
 std::string_view disallowed_character(const WordExtraction& x, std::string_view word, size_t at,
@@ -47,7 +46,6 @@ std::string_view disallowed_character(const WordExtraction& x, std::string_view 
   return word.substr(at, length);
 }
 
-
 // The rest of a word's examination once its scan is done: `classes` holds the classes of all its
 // bytes, `last_disallowed` the index of its last byte outside ALLOWED_CHARS (or its length).
 void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
@@ -55,7 +53,8 @@ void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
       uint32_t code = 0;
-      const std::string_view character = disallowed_character(x, word, last_disallowed, offset, code);
+      const std::string_view character =
+          disallowed_character(x, word, last_disallowed, offset, code);
       sidefiles::log_rejected_word(*x.reject_log, character, code, word);
     }
     return;

@@ -10,6 +10,8 @@ namespace words {
 namespace {
 
 constexpr size_t INITIAL_SLOTS = 1 << 12;
+// Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
+constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 constexpr uint64_t TAG_MASK = 0xFFFFFFFF00000000ull;
 
 // Words are kept zero-padded to whole 8-byte chunks, in the arena as in the key of a lookup, so
@@ -25,7 +27,9 @@ uint64_t chunk(const char* p) {
   return v;
 }
 
-void put_chunk(char* p, uint64_t v) { std::memcpy(p, &v, 8); }
+void put_chunk(char* p, uint64_t v) {
+  std::memcpy(p, &v, 8);
+}
 
 static_assert(std::endian::native == std::endian::little, "chunks are read little-endian");
 
@@ -70,7 +74,9 @@ bool same_chunks(const char* a, const char* b, size_t chunks) {
   return true;
 }
 
-uint64_t tag_of(uint64_t hash) { return hash & TAG_MASK; }
+uint64_t tag_of(uint64_t hash) {
+  return hash & TAG_MASK;
+}
 
 uint64_t stored_hash(const WordTable& table, uint32_t id) {
   const WordEntry& e = table.entries[id];
@@ -101,7 +107,7 @@ size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, u
       const WordEntry& e = table.entries[static_cast<uint32_t>(entry) - 1];
       if (e.length == length) {
         const char* stored = key.chunks <= 2 ? reinterpret_cast<const char*>(e.prefix)
-                                              : table.arena.data() + e.offset;
+                                             : table.arena.data() + e.offset;
         if (same_chunks(stored, key.bytes, key.chunks)) return i;
       }
     }
@@ -126,8 +132,8 @@ void count_existing(WordTable& table, uint32_t id) {
 uint32_t store_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
                     size_t slot, uint32_t position) {
   const auto id = static_cast<uint32_t>(table.entries.size());
-  WordEntry e{{0, 0}, static_cast<uint32_t>(table.arena.size()), position,
-              static_cast<uint8_t>(length)};
+  WordEntry e{
+      {0, 0}, static_cast<uint32_t>(table.arena.size()), position, static_cast<uint8_t>(length)};
   std::memcpy(e.prefix, key.bytes, std::min<size_t>(key.chunks, 2) * 8);
   table.entries.push_back(e);
   table.arena.append(key.bytes, key.chunks * 8);
@@ -157,7 +163,9 @@ void empty_table(WordTable& table, int64_t capacity) {
   table.slots.assign(INITIAL_SLOTS, 0);
 }
 
-int64_t table_size(const WordTable& table) { return static_cast<int64_t>(table.order.size()); }
+int64_t table_size(const WordTable& table) {
+  return static_cast<int64_t>(table.order.size());
+}
 
 std::string_view word_of(const WordTable& table, uint32_t id) {
   const WordEntry& e = table.entries[id];
@@ -185,7 +193,10 @@ Registration register_word(WordTable& table, std::string_view word, AcceptNew ac
     return Registration::counted;
   }
   if (accept_new != nullptr && !accept_new(context, word)) {
-    store_word(table, key, word.size(), hash, slot, REFUSED);
+    // Refused words are remembered up to a bound, past which they are simply asked about again.
+    if (table.entries.size() < REMEMBERED_WORDS) {
+      store_word(table, key, word.size(), hash, slot, REFUSED);
+    }
     return Registration::refused;
   }
   return add_word(table, key, word.size(), hash, slot);

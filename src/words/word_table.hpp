@@ -25,7 +25,7 @@ struct WordEntry {
 inline constexpr uint32_t REFUSED = UINT32_MAX;
 
 struct WordTable {
-  std::string arena;  // the words' bytes, each zero-padded to whole 8-byte chunks
+  std::string arena;               // the words' bytes, each zero-padded to whole 8-byte chunks
   std::vector<WordEntry> entries;  // by id, refused words included
   // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
   // (kept by position, so that a raised count and the one before it are neighbours).
