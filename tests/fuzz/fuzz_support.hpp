@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,8 +16,9 @@ inline void enter_private_directory() {
   static bool entered = false;
   if (entered) return;
   entered = true;
-  char pattern[] = "/tmp/sprachsieb-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "sprachsieb-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
   const int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, STDOUT_FILENO);
 }
