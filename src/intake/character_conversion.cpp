@@ -39,20 +39,24 @@ constexpr std::array<ByteConversion, 256> BYTE_CONVERSIONS = make_byte_conversio
 }  // namespace
 
 int64_t convert_characters(std::string_view prepared, std::string& out) {
-  size_t length = 0;
-  for (char c : prepared) length += BYTE_CONVERSIONS[static_cast<unsigned char>(c)].length;
-  const size_t start = out.size();
-  // Room for the result and for the padding of the last copy.
-  out.resize(start + length + 16);
-  char* o = out.data() + start;
+  // Piece by piece, each given room for its longest possible result and the padding of the last
+  // copy, then cut to what it took: no measuring pass, and little room beyond the result.
+  constexpr size_t PIECE = 4096;
+  constexpr size_t LONGEST = 11;
   int64_t count = 0;
-  for (char c : prepared) {
-    const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(c)];
-    std::memcpy(o, conversion.bytes, 16);
-    o += conversion.length;
-    count += conversion.counted;
+  for (size_t at = 0; at < prepared.size(); at += PIECE) {
+    const std::string_view piece = prepared.substr(at, PIECE);
+    const size_t start = out.size();
+    out.resize(start + piece.size() * LONGEST + 16);
+    char* o = out.data() + start;
+    for (char c : piece) {
+      const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(c)];
+      std::memcpy(o, conversion.bytes, 16);
+      o += conversion.length;
+      count += conversion.counted;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
   }
-  out.resize(start + length);
   return count;
 }
 
