@@ -1,6 +1,6 @@
 #include "sidefiles/reject_log.hpp"
 
-#include "text/text.hpp"
+#include <charconv>
 
 namespace sidefiles {
 
@@ -14,20 +14,18 @@ text::TextFile open_reject_log() {
   return text::open_text_file(REJECT_LOG_FILE, text::FileMode::append);
 }
 
-std::string reject_entry(std::string_view character, uint32_t code, std::string_view word) {
-  std::string entry = "Zeichen ";
-  entry += character;
-  entry += " (";
-  entry += text::int_text(code);
-  entry += ") im Wort \"";
-  entry += word;
-  entry += "\" nicht erlaubt.";
-  return entry;
-}
-
 void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
                        std::string_view word) {
-  text::file_print(log, reject_entry(character, code, word), true);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+  // The pieces go straight into the file's buffer, one after the other.
+  text::file_print(log, "Zeichen ", false);
+  text::file_print(log, character, false);
+  text::file_print(log, " (", false);
+  text::file_print(log, std::string_view(digits, static_cast<size_t>(end - digits)), false);
+  text::file_print(log, ") im Wort \"", false);
+  text::file_print(log, word, false);
+  text::file_print(log, "\" nicht erlaubt.", true);
 }
 
 void close_reject_log(text::TextFile& log) {

@@ -20,7 +20,6 @@ text::TextFile open_reject_log();
 // `code` its value.
 void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
                        std::string_view word);
-std::string reject_entry(std::string_view character, uint32_t code, std::string_view word);
 void close_reject_log(text::TextFile& log);
 
 }  // namespace sidefiles
