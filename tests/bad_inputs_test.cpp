@@ -2,20 +2,10 @@
 // every file that can be written is written.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "harness.hpp"
 
 namespace e2e {
 namespace {
-
-std::string fixture_of_binary() {
-  std::ifstream in(SPRACHSIEB_BINARY, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const std::string HEADER_ONLY = crlf({"Sonderzeichen, die nicht benutzt wurden:"});
 
@@ -42,7 +32,7 @@ TEST(BadInputs, UnusualInputFiles) {
        crlf({"haus", "maus"})},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
-  all.push_back({"programm", fixture_of_binary(), {}, ""});
+  all.push_back({"programm", read_file(SPRACHSIEB_BINARY), {}, ""});
   all.push_back({"lang.txt", std::string(50 << 20, 'a'), {}, ""});
   for (const Case& c : all) {
     if (c.name == "programm") {

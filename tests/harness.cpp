@@ -37,11 +37,15 @@ void Workdir::make_directory(const std::string& name) const {
   fs::create_directories(path + "/" + name);
 }
 
-std::string Workdir::read(const std::string& name) const {
-  std::ifstream in(path + "/" + name, std::ios::binary);
+std::string read_file(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string Workdir::read(const std::string& name) const {
+  return read_file(path + "/" + name);
 }
 
 bool Workdir::exists(const std::string& name) const {
@@ -169,10 +173,7 @@ std::string dots(int n) {
 }
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return read_file(std::string(FIXTURE_DIR) + "/" + name);
 }
 
 }  // namespace e2e

@@ -51,5 +51,6 @@ std::string elapsed_line();  // "\nEs wurden 0 Sekunden benoetigt\n", one blank 
 std::string crlf(const std::vector<std::string>& lines);
 std::string dots(int n);
 std::string fixture(const std::string& name);
+std::string read_file(const std::string& file);
 
 }  // namespace e2e

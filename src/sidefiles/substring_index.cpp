@@ -31,9 +31,13 @@ uint32_t trigram_id(const char* p) {
   return (symbol(p[0]) * SYMBOLS + symbol(p[1])) * SYMBOLS + symbol(p[2]);
 }
 
-uint32_t bucket_of(const char* p) {
-  const uint32_t id = trigram_id(p) * SYMBOLS + symbol(p[3]);
+// The bucket of a four-byte piece, given as its four symbols in base SYMBOLS.
+uint32_t bucket_of_id(uint32_t id) {
   return (id * 2654435761u) >> (32 - BUCKET_BITS);
+}
+
+uint32_t bucket_of(const char* p) {
+  return bucket_of_id(trigram_id(p) * SYMBOLS + symbol(p[3]));
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ void finish_index(SubstringIndex& index) {
       index.trigrams[t / 64] |= uint64_t{1} << (t % 64);
     }
     if (inside >= 4) {
-      const uint32_t b = (id * 2654435761u) >> (32 - BUCKET_BITS);
+      const uint32_t b = bucket_of_id(id);
       bucket[p - 3] = b;
       ++index.bucket_start[b + 1];
     }

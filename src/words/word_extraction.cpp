@@ -67,17 +67,6 @@ void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
 
 }  // namespace
 
-void examine_word(WordExtraction& x, std::string_view word, size_t offset) {
-  uint8_t classes = 0;
-  size_t last_disallowed = word.size();
-  for (size_t i = 0; i < word.size(); ++i) {
-    const uint8_t c = byte_class(word[i]);
-    if (!(c & IS_ALLOWED)) last_disallowed = i;
-    classes |= c;
-  }
-  examine_scanned(x, word, classes, last_disallowed, offset);
-}
-
 void extract_words(WordExtraction& x, std::string_view converted) {
   // Splitting and scanning in one pass over the bytes.
   const size_t n = converted.size();

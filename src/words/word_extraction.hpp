@@ -29,8 +29,6 @@ struct WordExtraction {
 // Examines the words of one piece of converted text. Pieces are separate: the whole converted
 // text is the pieces joined by spaces.
 void extract_words(WordExtraction& extraction, std::string_view converted);
-// Examines one word (no spaces in it) that starts at `offset` in its piece.
-void examine_word(WordExtraction& extraction, std::string_view word, size_t offset = 0);
 
 // The dots of every 100th distinct word, the number found, and the warning of a full table.
 void report_words_found(const WordTable& table);
