@@ -78,7 +78,7 @@ void BM_Extraction(benchmark::State& state) {
     words::WordTable table;
     words::empty_table(table);
     words::WordExtraction x{false, &forbidden, &table, nullptr, {}};
-    for (const auto& c : converted) words::extract_words(x, c);
+    for (auto& c : converted) words::extract_words(x, c);
     benchmark::DoNotOptimize(words::table_size(table));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(lines)));

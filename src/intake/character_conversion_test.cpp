@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace intake {
@@ -32,27 +34,45 @@ std::map<int, std::string> expected_replacements() {
 
 const std::string SEPARATORS = "\t!\"#$%&'()*+,./:;<=>?@[\\]_`{|}~";
 
+// What one byte becomes, and whether it counts.
+std::pair<std::string, int64_t> expected_conversion(int b) {
+  static const auto replacements = expected_replacements();
+  const auto r = replacements.find(b);
+  if (r != replacements.end()) return {r->second, 1};
+  if (SEPARATORS.find(static_cast<char>(b)) != std::string::npos) return {" ", 0};
+  if (b >= 'A' && b <= 'Z') return {std::string(1, static_cast<char>(b + 32)), 0};
+  return {std::string(1, static_cast<char>(b)), 0};
+}
+
 TEST(CharacterConversion, EveryByteValue) {
-  const auto replacements = expected_replacements();
-  ASSERT_EQ(replacements.size(), 102u);
+  ASSERT_EQ(expected_replacements().size(), 102u);
   for (int b = 0; b < 256; ++b) {
     const std::string in(1, static_cast<char>(b));
     std::string out;
     const int64_t count = convert_characters(in, out);
-    const auto r = replacements.find(b);
-    if (r != replacements.end()) {
-      EXPECT_EQ(out, r->second) << "byte " << b;
-      EXPECT_EQ(count, 1) << "byte " << b;
-    } else if (SEPARATORS.find(static_cast<char>(b)) != std::string::npos) {
-      EXPECT_EQ(out, " ") << "byte " << b;
-      EXPECT_EQ(count, 0) << "byte " << b;
-    } else if (b >= 'A' && b <= 'Z') {
-      EXPECT_EQ(out, std::string(1, static_cast<char>(b + 32))) << "byte " << b;
-      EXPECT_EQ(count, 0) << "byte " << b;
-    } else {
-      EXPECT_EQ(out, in) << "byte " << b;
-      EXPECT_EQ(count, 0) << "byte " << b;
+    EXPECT_EQ(out, expected_conversion(b).first) << "byte " << b;
+    EXPECT_EQ(count, expected_conversion(b).second) << "byte " << b;
+  }
+}
+
+// Long texts, mostly plain ASCII with bytes of every value among them, converted at once.
+TEST(CharacterConversion, LongMixedTexts) {
+  std::mt19937 r(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string in;
+    std::string want;
+    int64_t want_count = 0;
+    const size_t length = r() % 10000;
+    const unsigned rare = 1 + r() % 40;
+    for (size_t i = 0; i < length; ++i) {
+      const int b = r() % rare == 0 ? static_cast<int>(r() % 256) : static_cast<int>(32 + r() % 95);
+      in += static_cast<char>(b);
+      want += expected_conversion(b).first;
+      want_count += expected_conversion(b).second;
     }
+    std::string out = "kept:";
+    EXPECT_EQ(convert_characters(in, out), want_count);
+    EXPECT_EQ(out, "kept:" + want);
   }
 }
 

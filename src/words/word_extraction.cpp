@@ -1,11 +1,13 @@
 #include "words/word_extraction.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "intake/utf8_conversion.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
+#include "words/block_masks.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
@@ -65,36 +67,108 @@ void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
   while (drop_first_hyphen(x.variant)) count_variant(x, x.variant, classes);
 }
 
-}  // namespace
+constexpr size_t BATCH = 256;
+// A block adds at most 33 words: 32 that start in it and one that ends in it.
+constexpr size_t BLOCK_WORDS = BLOCK_SIZE / 2 + 1;
 
-void extract_words(WordExtraction& x, std::string_view converted) {
-  // Splitting and scanning in one pass over the bytes.
-  const size_t n = converted.size();
-  size_t start = 0;
+// Words of the text in their order; a special one needs the whole examination (it holds a byte
+// outside ALLOWED_CHARS, a hyphen, or a digit under -nonumber), the others are counted as they are.
+struct Spans {
+  TextSpan span[BATCH];
+  bool special[BATCH];
+  size_t count = 0;
+};
+
+// Keeps the word when it is special or a plain candidate (3 to 63 bytes with a letter), without
+// a branch: the slot is written either way and taken only then.
+void add_span(Spans& spans, size_t start, size_t length, bool special, bool letter) {
+  const bool candidate = !special && letter && length - 3 <= 60;
+  spans.span[spans.count] = TextSpan{start, length};
+  spans.special[spans.count] = special;
+  spans.count += special || candidate;
+}
+
+void examine_special(WordExtraction& x, std::string_view word, size_t offset) {
   uint8_t classes = 0;
-  size_t last_disallowed = SIZE_MAX;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = converted[i];
-    if (c == ' ') {
-      if (i > start) {
-        const size_t length = i - start;
-        examine_scanned(x, converted.substr(start, length), classes,
-                        last_disallowed == SIZE_MAX ? length : last_disallowed - start, start);
-      }
-      start = i + 1;
-      classes = 0;
-      last_disallowed = SIZE_MAX;
-      continue;
-    }
-    const uint8_t cls = byte_class(c);
+  size_t last_disallowed = word.size();
+  for (size_t i = 0; i < word.size(); ++i) {
+    const uint8_t cls = byte_class(word[i]);
     classes |= cls;
     if (!(cls & IS_ALLOWED)) last_disallowed = i;
   }
-  if (n > start) {
-    const size_t length = n - start;
-    examine_scanned(x, converted.substr(start), classes,
-                    last_disallowed == SIZE_MAX ? length : last_disallowed - start, start);
+  examine_scanned(x, word, classes, last_disallowed, offset);
+}
+
+void count_spans(WordExtraction& x, const char* text, const Spans& spans) {
+  const AcceptNew accept = x.forbidden == nullptr ? nullptr : not_forbidden;
+  size_t i = 0;
+  while (i < spans.count) {
+    size_t plain = i;
+    while (plain < spans.count && !spans.special[plain]) ++plain;
+    register_words(*x.table, text, spans.span + i, plain - i, accept, x.forbidden);
+    if (plain == spans.count) break;
+    const TextSpan& s = spans.span[plain];
+    examine_special(x, std::string_view(text + s.start, s.length), s.start);
+    i = plain + 1;
   }
+}
+
+}  // namespace
+
+void extract_words(WordExtraction& x, std::string& converted) {
+  // Words are found block by block from bit masks; the text is followed by a block of spaces
+  // so that every block can be read whole, and so that its last word ends inside the text.
+  const size_t n = converted.size();
+  converted.append(BLOCK_SIZE, ' ');
+  const char* text = converted.data();
+  Spans spans;
+  // A word that reaches over the end of a block, and what it holds so far.
+  bool open = false;
+  size_t open_start = 0;
+  bool open_special = false;
+  bool open_letter = false;
+  for (size_t b = 0; b < n; b += BLOCK_SIZE) {
+    const BlockMasks m = block_masks(text + b);
+    const uint64_t special = ~(m.space | m.letter | m.digit) | (x.nonumber ? m.digit : 0);
+    uint64_t rest = ~m.space;  // the word bytes not yet taken
+    if (open) {
+      if (m.space == 0) {
+        open_special = open_special || special != 0;
+        open_letter = open_letter || m.letter != 0;
+        continue;
+      }
+      const int e = std::countr_zero(m.space);
+      const uint64_t part = (uint64_t{1} << e) - 1;
+      add_span(spans, open_start, b + e - open_start, open_special || (special & part) != 0,
+               open_letter || (m.letter & part) != 0);
+      open = false;
+      rest &= ~part;
+    }
+    while (rest != 0) {
+      const int s = std::countr_zero(rest);
+      const uint64_t from_s = ~uint64_t{0} << s;
+      const uint64_t ends = m.space & from_s;
+      if (ends == 0) {
+        open = true;
+        open_start = b + s;
+        open_special = (special & from_s) != 0;
+        open_letter = (m.letter & from_s) != 0;
+        break;
+      }
+      const int e = std::countr_zero(ends);
+      const uint64_t word = from_s & ((uint64_t{1} << e) - 1);
+      add_span(spans, b + s, static_cast<size_t>(e - s), (special & word) != 0,
+               (m.letter & word) != 0);
+      rest &= ~uint64_t{0} << e;
+    }
+    if (spans.count > BATCH - BLOCK_WORDS) {
+      count_spans(x, text, spans);
+      spans.count = 0;
+    }
+  }
+  if (open) add_span(spans, open_start, n - open_start, open_special, open_letter);
+  count_spans(x, text, spans);
+  converted.resize(n);
 }
 
 void report_words_found(const WordTable& table) {

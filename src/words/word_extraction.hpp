@@ -27,8 +27,9 @@ struct WordExtraction {
 };
 
 // Examines the words of one piece of converted text. Pieces are separate: the whole converted
-// text is the pieces joined by spaces.
-void extract_words(WordExtraction& extraction, std::string_view converted);
+// text is the pieces joined by spaces. The piece is lengthened while it is examined (it is given
+// room to be read in whole blocks) and then cut back to what it was.
+void extract_words(WordExtraction& extraction, std::string& converted);
 
 // The dots of every 100th distinct word, the number found, and the warning of a full table.
 void report_words_found(const WordTable& table);

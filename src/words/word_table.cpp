@@ -14,64 +14,60 @@ constexpr size_t INITIAL_SLOTS = 1 << 12;
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 constexpr uint64_t TAG_MASK = 0xFFFFFFFF00000000ull;
 
-// Words are kept zero-padded to whole 8-byte chunks, in the arena as in the key of a lookup, so
-// that hashing and comparing go by chunks.
-struct PaddedWord {
-  alignas(8) char bytes[64];
-  size_t chunks;
-};
-
+// Words are kept zero-padded to whole 8-byte chunks in the arena, so that their hashes can be
+// made again by chunks when the index grows.
 uint64_t chunk(const char* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
 
-void put_chunk(char* p, uint64_t v) {
-  std::memcpy(p, &v, 8);
-}
-
 static_assert(std::endian::native == std::endian::little, "chunks are read little-endian");
 
-// Fixed-size copies only: whole chunks, then the last partial one read as the word's last eight
-// bytes shifted into place (or byte by byte for words under eight bytes).
-PaddedWord pad(std::string_view word) {
-  PaddedWord p;
-  const size_t n = word.size();
-  const size_t full = n / 8;
-  const size_t rest = n % 8;
-  p.chunks = full + (rest != 0);
-  for (size_t i = 0; i < full; ++i) put_chunk(p.bytes + 8 * i, chunk(word.data() + 8 * i));
-  if (rest != 0) {
-    uint64_t v = 0;
-    if (n >= 8) {
-      v = chunk(word.data() + n - 8) >> (8 * (8 - rest));
-    } else {
-      for (size_t i = rest; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(word[i]);
-    }
-    put_chunk(p.bytes + 8 * full, v);
-  }
-  return p;
+// The low `n` bytes of a chunk, for n = 0 to 8.
+constexpr uint64_t low_bytes(uint64_t v, size_t n) {
+  return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
 }
 
-uint64_t padded_hash(const char* bytes, size_t chunks, size_t length) {
-  constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
-  uint64_t h = length * K;
-  for (size_t i = 0; i < chunks; ++i) {
-    h = (h ^ chunk(bytes + 8 * i)) * K;
-    h ^= h >> 29;
+constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
+
+// For a head of n bytes (0 to 16): the masks of its two chunks.
+struct HeadMasks {
+  uint64_t m[17][2];
+  constexpr const uint64_t* operator[](size_t n) const { return m[n]; }
+};
+
+constexpr HeadMasks make_head_masks() {
+  HeadMasks masks{};
+  for (size_t n = 0; n <= 16; ++n) {
+    masks.m[n][0] = low_bytes(~uint64_t{0}, std::min<size_t>(n, 8));
+    masks.m[n][1] = low_bytes(~uint64_t{0}, n < 8 ? 0 : n - 8);
   }
+  return masks;
+}
+
+constexpr HeadMasks HEAD_MASKS = make_head_masks();
+
+uint64_t head_hash(uint64_t c0, uint64_t c1, size_t length) {
+  return (c0 * K) ^ (c1 * 0xC2B2AE3D27D4EB4Full) ^ length;
+}
+
+uint64_t mix_chunk(uint64_t h, uint64_t v) {
+  h = (h ^ v) * K;
+  return h ^ (h >> 29);
+}
+
+uint64_t finish_hash(uint64_t h) {
   h ^= h >> 32;
   h *= 0xD6E8FEB86659FD93ull;
-  h ^= h >> 32;
-  return h;
+  return h ^ (h >> 32);
 }
 
-bool same_chunks(const char* a, const char* b, size_t chunks) {
-  for (size_t i = 0; i < chunks; ++i) {
-    if (chunk(a + 8 * i) != chunk(b + 8 * i)) return false;
-  }
-  return true;
+// The hash of a word held zero-padded to whole chunks.
+uint64_t padded_hash(const char* padded, size_t length) {
+  uint64_t h = head_hash(chunk(padded), length > 8 ? chunk(padded + 8) : 0, length);
+  for (size_t at = 16; at < length; at += 8) h = mix_chunk(h, chunk(padded + at));
+  return finish_hash(h);
 }
 
 uint64_t tag_of(uint64_t hash) {
@@ -80,7 +76,7 @@ uint64_t tag_of(uint64_t hash) {
 
 uint64_t stored_hash(const WordTable& table, uint32_t id) {
   const WordEntry& e = table.entries[id];
-  return padded_hash(table.arena.data() + e.offset, (e.length + 7u) / 8, e.length);
+  return padded_hash(table.arena.data() + e.offset, e.length);
 }
 
 void grow_index(WordTable& table) {
@@ -95,20 +91,20 @@ void grow_index(WordTable& table) {
   }
 }
 
-// The slot that holds `key`, or the empty slot where it belongs.
-size_t find_slot(const WordTable& table, const PaddedWord& key, size_t length, uint64_t hash) {
+// The slot that holds `word`, or the empty slot where it belongs.
+size_t find_slot(const WordTable& table, std::string_view word, const WordKey& key) {
   const size_t mask = table.slots.size() - 1;
-  const uint64_t tag = tag_of(hash);
-  size_t i = hash & mask;
+  const uint64_t tag = tag_of(key.hash);
+  size_t i = key.hash & mask;
   for (;;) {
     const uint64_t entry = table.slots[i];
     if (entry == 0) return i;
     if ((entry & TAG_MASK) == tag) {
       const WordEntry& e = table.entries[static_cast<uint32_t>(entry) - 1];
-      if (e.length == length) {
-        const char* stored = key.chunks <= 2 ? reinterpret_cast<const char*>(e.prefix)
-                                             : table.arena.data() + e.offset;
-        if (same_chunks(stored, key.bytes, key.chunks)) return i;
+      if (e.prefix[0] == key.head[0] && e.prefix[1] == key.head[1] && e.length == word.size() &&
+          (word.size() <= 16 || std::memcmp(table.arena.data() + e.offset + 16, word.data() + 16,
+                                            word.size() - 16) == 0)) {
+        return i;
       }
     }
     i = (i + 1) & mask;
@@ -129,27 +125,26 @@ void count_existing(WordTable& table, uint32_t id) {
 }
 
 // Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
-uint32_t store_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
-                    size_t slot, uint32_t position) {
+uint32_t store_word(WordTable& table, std::string_view word, const WordKey& key, size_t slot,
+                    uint32_t position) {
   const auto id = static_cast<uint32_t>(table.entries.size());
-  WordEntry e{
-      {0, 0}, static_cast<uint32_t>(table.arena.size()), position, static_cast<uint8_t>(length)};
-  std::memcpy(e.prefix, key.bytes, std::min<size_t>(key.chunks, 2) * 8);
-  table.entries.push_back(e);
-  table.arena.append(key.bytes, key.chunks * 8);
-  table.slots[slot] = tag_of(hash) | (uint64_t{id} + 1);
+  table.entries.push_back(WordEntry{{key.head[0], key.head[1]},
+                                    static_cast<uint32_t>(table.arena.size()),
+                                    position,
+                                    static_cast<uint8_t>(word.size())});
+  table.arena.append(word);
+  table.arena.append((8 - word.size() % 8) % 8, '\0');
+  table.slots[slot] = tag_of(key.hash) | (uint64_t{id} + 1);
   if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
   return id;
 }
 
-Registration add_word(WordTable& table, const PaddedWord& key, size_t length, uint64_t hash,
-                      size_t slot) {
+Registration add_word(WordTable& table, std::string_view word, const WordKey& key, size_t slot) {
   if (table_size(table) >= table.capacity) {
     table.overflowed = true;
     return Registration::table_full;
   }
-  const uint32_t id =
-      store_word(table, key, length, hash, slot, static_cast<uint32_t>(table.order.size()));
+  const uint32_t id = store_word(table, word, key, slot, static_cast<uint32_t>(table.order.size()));
   table.counts.push_back(1);
   table.order.push_back(id);
   return Registration::added;
@@ -180,26 +175,89 @@ int64_t count_at(const WordTable& table, int64_t position) {
   return table.counts[static_cast<size_t>(position - 1)];
 }
 
-Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
-                           const void* context) {
-  const PaddedWord key = pad(word);
-  const uint64_t hash = padded_hash(key.bytes, key.chunks, word.size());
-  const size_t slot = find_slot(table, key, word.size(), hash);
-  const uint64_t entry = table.slots[slot];
-  if (entry != 0) {
-    const auto id = static_cast<uint32_t>(entry) - 1;
-    if (table.entries[id].position == REFUSED) return Registration::refused;
-    count_existing(table, id);
-    return Registration::counted;
-  }
+namespace {
+
+// A word that is not in the table yet; `slot` is the empty slot where it belongs.
+[[gnu::noinline]] Registration register_new(WordTable& table, std::string_view word,
+                                            const WordKey& key, size_t slot, AcceptNew accept_new,
+                                            const void* context) {
   if (accept_new != nullptr && !accept_new(context, word)) {
     // Refused words are remembered up to a bound, past which they are simply asked about again.
-    if (table.entries.size() < REMEMBERED_WORDS) {
-      store_word(table, key, word.size(), hash, slot, REFUSED);
-    }
+    if (table.entries.size() < REMEMBERED_WORDS) store_word(table, word, key, slot, REFUSED);
     return Registration::refused;
   }
-  return add_word(table, key, word.size(), hash, slot);
+  return add_word(table, word, key, slot);
+}
+
+inline Registration register_with_key(WordTable& table, std::string_view word, const WordKey& key,
+                                      AcceptNew accept_new, const void* context) {
+  const size_t slot = find_slot(table, word, key);
+  const uint64_t entry = table.slots[slot];
+  if (entry == 0) return register_new(table, word, key, slot, accept_new, context);
+  const auto id = static_cast<uint32_t>(entry) - 1;
+  if (table.entries[id].position == REFUSED) return Registration::refused;
+  count_existing(table, id);
+  return Registration::counted;
+}
+
+}  // namespace
+
+WordKey word_key(std::string_view word) {
+  WordKey key{{0, 0}, 0};
+  std::memcpy(key.head, word.data(), std::min<size_t>(word.size(), 16));
+  uint64_t h = head_hash(key.head[0], key.head[1], word.size());
+  for (size_t at = 16; at < word.size(); at += 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, word.data() + at, std::min<size_t>(word.size() - at, 8));
+    h = mix_chunk(h, v);
+  }
+  key.hash = finish_hash(h);
+  return key;
+}
+
+WordKey padded_word_key(const char* word, size_t length) {
+  // Masks instead of branches on the length, which varies from word to word.
+  const size_t head = std::min<size_t>(length, 16);
+  WordKey key{{chunk(word) & HEAD_MASKS[head][0], chunk(word + 8) & HEAD_MASKS[head][1]}, 0};
+  uint64_t h = head_hash(key.head[0], key.head[1], length);
+  for (size_t at = 16; at < length; at += 8)
+    h = mix_chunk(h, low_bytes(chunk(word + at), length - at));
+  key.hash = finish_hash(h);
+  return key;
+}
+
+void prefetch_word(const WordTable& table, const WordKey& key) {
+  __builtin_prefetch(table.slots.data() + (key.hash & (table.slots.size() - 1)));
+}
+
+Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
+                           const void* context) {
+  return register_with_key(table, word, word_key(word), accept_new, context);
+}
+
+Registration register_word(WordTable& table, std::string_view word, const WordKey& key,
+                           AcceptNew accept_new, const void* context) {
+  return register_with_key(table, word, key, accept_new, context);
+}
+
+void register_words(WordTable& table, const char* text, const TextSpan* spans, size_t count,
+                    AcceptNew accept_new, const void* context) {
+  // In groups whose index slots are requested from memory first, so that their lookups overlap
+  // instead of waiting one after the other.
+  constexpr size_t GROUP = 32;
+  WordKey keys[GROUP];
+  for (size_t at = 0; at < count; at += GROUP) {
+    const size_t n = std::min(GROUP, count - at);
+    for (size_t i = 0; i < n; ++i) {
+      keys[i] = padded_word_key(text + spans[at + i].start, spans[at + i].length);
+      prefetch_word(table, keys[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const TextSpan& s = spans[at + i];
+      register_with_key(table, std::string_view(text + s.start, s.length), keys[i], accept_new,
+                        context);
+    }
+  }
 }
 
 }  // namespace words

@@ -48,6 +48,18 @@ std::string_view word_of(const WordTable& table, uint32_t id);
 std::string_view word_at(const WordTable& table, int64_t position);
 int64_t count_at(const WordTable& table, int64_t position);
 
+// What a lookup needs of a word: its first 16 bytes zero-padded, and its hash.
+struct WordKey {
+  uint64_t head[2];
+  uint64_t hash;
+};
+
+WordKey word_key(std::string_view word);
+// The same key, read in whole 8-byte chunks: the 64 bytes from `word` on must be readable.
+WordKey padded_word_key(const char* word, size_t length);
+// Starts loading the index slot where the word's lookup begins.
+void prefetch_word(const WordTable& table, const WordKey& key);
+
 // Asked once for each word that is not in the table yet: may it be added?
 using AcceptNew = bool (*)(const void* context, std::string_view word);
 
@@ -56,5 +68,19 @@ using AcceptNew = bool (*)(const void* context, std::string_view word);
 // refused again without asking, so `accept_new` must answer the same for the same word.
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
                            const void* context = nullptr);
+// The same with the word's key already made.
+Registration register_word(WordTable& table, std::string_view word, const WordKey& key,
+                           AcceptNew accept_new, const void* context);
+
+// A word in a text: its first byte and its length.
+struct TextSpan {
+  size_t start;
+  size_t length;
+};
+
+// Registers the words of `spans` (each at most 63 bytes) in their order, as register_word does
+// one by one. The 64 bytes from each word's first byte on must be readable.
+void register_words(WordTable& table, const char* text, const TextSpan* spans, size_t count,
+                    AcceptNew accept_new, const void* context);
 
 }  // namespace words

@@ -101,5 +101,26 @@ TEST(WordTable, NewWordNeedsAcceptance) {
   EXPECT_EQ(entries(t), (Entries{{"bbb", 2}}));
 }
 
+// A word read in whole chunks out of a longer text has the key of the word alone, whatever
+// follows it.
+TEST(WordTable, KeyOfAWordInsideATextIsItsOwn) {
+  std::mt19937 r(11);
+  for (size_t length = 0; length <= 63; ++length) {
+    for (int round = 0; round < 50; ++round) {
+      std::string text(length + 64, ' ');
+      for (char& c : text) c = static_cast<char>(r() % 256);
+      const std::string word = text.substr(0, length);
+      const WordKey alone = word_key(word);
+      const WordKey inside = padded_word_key(text.data(), length);
+      EXPECT_EQ(inside.head[0], alone.head[0]) << length;
+      EXPECT_EQ(inside.head[1], alone.head[1]) << length;
+      EXPECT_EQ(inside.hash, alone.hash) << length;
+    }
+  }
+  // Words that differ only past their first 16 bytes, or only in length, get different hashes.
+  EXPECT_NE(word_key(std::string(20, 'a')).hash, word_key(std::string(19, 'a') + "b").hash);
+  EXPECT_NE(word_key(std::string(20, 'a')).hash, word_key(std::string(21, 'a')).hash);
+}
+
 }  // namespace
 }  // namespace words
