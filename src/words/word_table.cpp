@@ -252,6 +252,12 @@ void register_words(WordTable& table, const char* text, const TextSpan* spans, s
       keys[i] = padded_word_key(text + spans[at + i].start, spans[at + i].length);
       prefetch_word(table, keys[i]);
     }
+    // Then the entries the first slots name, which are most often the words themselves.
+    const size_t mask = table.slots.size() - 1;
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t entry = table.slots[keys[i].hash & mask];
+      if (entry != 0) __builtin_prefetch(table.entries.data() + (static_cast<uint32_t>(entry) - 1));
+    }
     for (size_t i = 0; i < n; ++i) {
       const TextSpan& s = spans[at + i];
       register_with_key(table, std::string_view(text + s.start, s.length), keys[i], accept_new,
