@@ -1,6 +1,11 @@
 #include "intake/character_conversion.hpp"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/console.hpp"
 #include "text/text.hpp"
@@ -52,43 +57,120 @@ static_assert([] {
   return true;
 }());
 
-}  // namespace
+constexpr size_t PIECE = 4096;
+constexpr size_t LONGEST = 11;
+// Room for the conversion of one piece and the padding of the last copy.
+constexpr size_t PIECE_ROOM = PIECE * LONGEST + 16;
 
-int64_t convert_characters(std::string_view prepared, std::string& out) {
-  // Piece by piece into a buffer with room for the longest possible result and the padding of
-  // the last copy, then appended: no measuring pass, and nothing filled in advance. Eight bytes
-  // below 0x80 at a time go through a one-byte table.
-  constexpr size_t PIECE = 4096;
-  constexpr size_t LONGEST = 11;
-  char buffer[PIECE * LONGEST + 16];
+// Converts p..end one byte at a time into o; returns the end of the result.
+char* convert_bytes(const char* p, const char* end, char* o, int64_t& count) {
+  for (; p < end; ++p) {
+    const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(*p)];
+    std::memcpy(o, conversion.bytes, 16);
+    o += conversion.length;
+    count += conversion.counted;
+  }
+  return o;
+}
+
+// Eight bytes below 0x80 at a time through a one-byte table, the others one by one.
+char* convert_piece_by_groups_of_eight(const char* p, const char* end, char* o, int64_t& count) {
+  while (end - p >= 8) {
+    uint64_t group;
+    std::memcpy(&group, p, 8);
+    if ((group & 0x8080808080808080ull) == 0) {
+      for (int i = 0; i < 8; ++i) o[i] = ASCII_CONVERSIONS[static_cast<unsigned char>(p[i])];
+    } else {
+      o = convert_bytes(p, p + 8, o, count) - 8;
+    }
+    p += 8;
+    o += 8;
+  }
+  return convert_bytes(p, end, o, count);
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes converted as if all were below 0x80: A-Z to a-z, the separators to spaces.
+// Below 0x80 the bytes that stay are the digits, the letters, '-', '^', 0x7F and those below
+// '!' but the tab; bytes from 0x80 on compare as negative and stay as well.
+__m128i convert_ascii_group(__m128i x) {
+  const auto in = [&](char lo, char hi) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
+  };
+  const __m128i upper = in('A', 'Z');
+  const __m128i kept =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(upper, in('a', 'z')), in('0', '9')),
+                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')),
+                                             _mm_cmpeq_epi8(x, _mm_set1_epi8('^'))),
+                                _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
+  const __m128i separator =
+      _mm_or_si128(_mm_andnot_si128(kept, _mm_cmpgt_epi8(x, _mm_set1_epi8(' '))),
+                   _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i lowered = _mm_add_epi8(x, _mm_and_si128(upper, space));
+  return _mm_or_si128(_mm_andnot_si128(separator, lowered), _mm_and_si128(separator, space));
+}
+
+// Sixteen bytes at a time: the group is converted as if it were plain ASCII, and where it holds
+// bytes from 0x80 on, the runs between them are copied from that and each such byte gets its
+// replacement.
+char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t& count) {
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = convert_ascii_group(x);
+    unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
+    if (high == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), y);
+      o += 16;
+      p += 16;
+      continue;
+    }
+    alignas(16) char group[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(group), y);
+    unsigned from = 0;
+    while (high != 0) {
+      const unsigned at = static_cast<unsigned>(std::countr_zero(high));
+      high &= high - 1;
+      std::memcpy(o, group + from, 16);
+      o += at - from;
+      o = convert_bytes(p + at, p + at + 1, o, count);
+      from = at + 1;
+    }
+    std::memcpy(o, group + from, 16);
+    o += 16 - from;
+    p += 16;
+  }
+  return convert_piece_by_groups_of_eight(p, end, o, count);
+}
+#endif
+
+template <char* (*ConvertPiece)(const char*, const char*, char*, int64_t&)>
+int64_t convert_by_pieces(std::string_view prepared, std::string& out) {
+  // Piece by piece into a buffer with room for the longest possible result, then appended: no
+  // measuring pass, and nothing filled in advance.
+  char buffer[PIECE_ROOM];
   int64_t count = 0;
   for (size_t at = 0; at < prepared.size(); at += PIECE) {
     const std::string_view piece = prepared.substr(at, PIECE);
-    const char* p = piece.data();
-    const char* const end = p + piece.size();
-    char* o = buffer;
-    while (p < end) {
-      if (end - p >= 8) {
-        uint64_t group;
-        std::memcpy(&group, p, 8);
-        if ((group & 0x8080808080808080ull) == 0) {
-          for (int i = 0; i < 8; ++i) o[i] = ASCII_CONVERSIONS[static_cast<unsigned char>(p[i])];
-          p += 8;
-          o += 8;
-          continue;
-        }
-      }
-      const char* const stop = end - p >= 8 ? p + 8 : end;
-      for (; p < stop; ++p) {
-        const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(*p)];
-        std::memcpy(o, conversion.bytes, 16);
-        o += conversion.length;
-        count += conversion.counted;
-      }
-    }
-    out.append(buffer, static_cast<size_t>(o - buffer));
+    const char* const end = ConvertPiece(piece.data(), piece.data() + piece.size(), buffer, count);
+    out.append(buffer, static_cast<size_t>(end - buffer));
   }
   return count;
+}
+
+}  // namespace
+
+int64_t convert_characters(std::string_view prepared, std::string& out) {
+#if defined(__SSE2__)
+  return convert_by_pieces<convert_piece_by_vectors>(prepared, out);
+#else
+  return convert_by_pieces<convert_piece_by_groups_of_eight>(prepared, out);
+#endif
+}
+
+int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out) {
+  return convert_by_pieces<convert_piece_by_groups_of_eight>(prepared, out);
 }
 
 void print_conversion_count(int64_t count) {

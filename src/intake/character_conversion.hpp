@@ -48,6 +48,8 @@ inline constexpr std::string_view SEPARATOR_CHARS = "\t!\"#$%&'()*+,./:;<=>?@[\\
 // Appends the converted form of `prepared` to `out`; returns the number of bytes replaced
 // through CONVERSION_TABLE. A-Z become a-z, as line preparation would have made them.
 int64_t convert_characters(std::string_view prepared, std::string& out);
+// The same, without the processor's vector instructions where convert_characters uses them.
+int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out);
 
 void print_conversion_count(int64_t count);
 

@@ -70,9 +70,11 @@ TEST(CharacterConversion, LongMixedTexts) {
       want += expected_conversion(b).first;
       want_count += expected_conversion(b).second;
     }
-    std::string out = "kept:";
-    EXPECT_EQ(convert_characters(in, out), want_count);
-    EXPECT_EQ(out, "kept:" + want);
+    for (const auto convert : {convert_characters, convert_characters_without_vectors}) {
+      std::string out = "kept:";
+      EXPECT_EQ(convert(in, out), want_count);
+      EXPECT_EQ(out, "kept:" + want);
+    }
   }
 }
 
