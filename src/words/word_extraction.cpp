@@ -19,16 +19,6 @@ bool not_forbidden(const void* list, std::string_view word) {
   return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
 }
 
-void count_variant(WordExtraction& x, std::string_view variant, uint8_t word_classes) {
-  if (!has_candidate_shape(variant)) return;
-  if (!(word_classes & IS_LETTER)) return;
-  // Variants lose only hyphens: each holds a digit exactly when the word does.
-  if (x.nonumber && (word_classes & IS_DIGIT)) return;
-  // A word already in the table passed the forbidden test before, and one that failed it is
-  // remembered by the table as refused.
-  register_word(*x.table, variant, x.forbidden == nullptr ? nullptr : not_forbidden, x.forbidden);
-}
-
 // The disallowed character at `at` in the word: one byte, a UTF-8 character, or a character that
 // a reference put there; gives its bytes and its code.
 std::string_view disallowed_character(const WordExtraction& x, std::string_view word, size_t at,
@@ -48,10 +38,48 @@ std::string_view disallowed_character(const WordExtraction& x, std::string_view 
   return word.substr(at, length);
 }
 
-// The rest of a word's examination once its scan is done: `classes` holds the classes of all its
-// bytes, `last_disallowed` the index of its last byte outside ALLOWED_CHARS (or its length).
-void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
-                     size_t last_disallowed, size_t offset) {
+constexpr size_t BATCH = 256;
+// A block adds at most 33 words: 32 that start in it and one that ends in it.
+constexpr size_t BLOCK_WORDS = BLOCK_SIZE / 2 + 1;
+
+// The candidates to count, in their order, and the room for hyphen variants, which are made
+// here: each with the 64 readable bytes that register_words asks for.
+struct Candidates {
+  WordSpan span[BATCH];
+  size_t count = 0;
+  char variants[BATCH * 64 + 64];
+  size_t variants_used = 0;
+};
+
+void count_candidates(WordExtraction& x, Candidates& c) {
+  register_words(*x.table, c.span, c.count, x.forbidden == nullptr ? nullptr : not_forbidden,
+                 x.forbidden);
+  c.count = 0;
+  c.variants_used = 0;
+}
+
+// Leaves room for the plain words of the rest of the block.
+void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
+  if (c.count >= BATCH - BLOCK_WORDS || c.variants_used + variant.size() + 64 > sizeof c.variants) {
+    count_candidates(x, c);
+  }
+  char* bytes = c.variants + c.variants_used;
+  std::memcpy(bytes, variant.data(), variant.size());
+  c.variants_used += variant.size();
+  c.span[c.count++] = WordSpan{bytes, variant.size()};
+}
+
+// A word that needs the whole examination: one with a byte outside ALLOWED_CHARS is logged,
+// and each hyphen variant of the others is a candidate if it has the shape of one. `offset` is
+// where the word stands in the piece.
+void examine_special(WordExtraction& x, Candidates& c, std::string_view word, size_t offset) {
+  uint8_t classes = 0;
+  size_t last_disallowed = word.size();
+  for (size_t i = 0; i < word.size(); ++i) {
+    const uint8_t cls = byte_class(word[i]);
+    classes |= cls;
+    if (!(cls & IS_ALLOWED)) last_disallowed = i;
+  }
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
       uint32_t code = 0;
@@ -61,56 +89,26 @@ void examine_scanned(WordExtraction& x, std::string_view word, uint8_t classes,
     }
     return;
   }
-  count_variant(x, word, classes);
-  if (!(classes & IS_HYPHEN)) return;
+  // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
+  if (!(classes & IS_LETTER)) return;
+  if (x.nonumber && (classes & IS_DIGIT)) return;
+  if (has_candidate_shape(word)) add_variant(x, c, word);
   x.variant.assign(word);
-  while (drop_first_hyphen(x.variant)) count_variant(x, x.variant, classes);
-}
-
-constexpr size_t BATCH = 256;
-// A block adds at most 33 words: 32 that start in it and one that ends in it.
-constexpr size_t BLOCK_WORDS = BLOCK_SIZE / 2 + 1;
-
-// Words of the text in their order; a special one needs the whole examination (it holds a byte
-// outside ALLOWED_CHARS, a hyphen, or a digit under -nonumber), the others are counted as they are.
-struct Spans {
-  TextSpan span[BATCH];
-  bool special[BATCH];
-  size_t count = 0;
-};
-
-// Keeps the word when it is special or a plain candidate (3 to 63 bytes with a letter), without
-// a branch: the slot is written either way and taken only then.
-void add_span(Spans& spans, size_t start, size_t length, bool special, bool letter) {
-  const bool candidate = !special && letter && length - 3 <= 60;
-  spans.span[spans.count] = TextSpan{start, length};
-  spans.special[spans.count] = special;
-  spans.count += special || candidate;
-}
-
-void examine_special(WordExtraction& x, std::string_view word, size_t offset) {
-  uint8_t classes = 0;
-  size_t last_disallowed = word.size();
-  for (size_t i = 0; i < word.size(); ++i) {
-    const uint8_t cls = byte_class(word[i]);
-    classes |= cls;
-    if (!(cls & IS_ALLOWED)) last_disallowed = i;
+  while (drop_first_hyphen(x.variant)) {
+    if (has_candidate_shape(x.variant)) add_variant(x, c, x.variant);
   }
-  examine_scanned(x, word, classes, last_disallowed, offset);
 }
 
-void count_spans(WordExtraction& x, const char* text, const Spans& spans) {
-  const AcceptNew accept = x.forbidden == nullptr ? nullptr : not_forbidden;
-  size_t i = 0;
-  while (i < spans.count) {
-    size_t plain = i;
-    while (plain < spans.count && !spans.special[plain]) ++plain;
-    register_words(*x.table, text, spans.span + i, plain - i, accept, x.forbidden);
-    if (plain == spans.count) break;
-    const TextSpan& s = spans.span[plain];
-    examine_special(x, std::string_view(text + s.start, s.length), s.start);
-    i = plain + 1;
+// A word found in the text: a plain candidate (3 to 63 bytes with a letter, and nothing that
+// makes it special) is kept without a branch, its slot written either way and taken only then.
+void add_word(WordExtraction& x, Candidates& c, const char* text, size_t start, size_t length,
+              bool special, bool letter) {
+  if (special) {
+    examine_special(x, c, std::string_view(text + start, length), start);
+    return;
   }
+  c.span[c.count] = WordSpan{text + start, length};
+  c.count += letter && length - 3 <= 60;
 }
 
 }  // namespace
@@ -121,7 +119,7 @@ void extract_words(WordExtraction& x, std::string& converted) {
   const size_t n = converted.size();
   converted.append(BLOCK_SIZE, ' ');
   const char* text = converted.data();
-  Spans spans;
+  Candidates candidates;
   // A word that reaches over the end of a block, and what it holds so far.
   bool open = false;
   size_t open_start = 0;
@@ -139,8 +137,8 @@ void extract_words(WordExtraction& x, std::string& converted) {
       }
       const int e = std::countr_zero(m.space);
       const uint64_t part = (uint64_t{1} << e) - 1;
-      add_span(spans, open_start, b + e - open_start, open_special || (special & part) != 0,
-               open_letter || (m.letter & part) != 0);
+      add_word(x, candidates, text, open_start, b + e - open_start,
+               open_special || (special & part) != 0, open_letter || (m.letter & part) != 0);
       open = false;
       rest &= ~part;
     }
@@ -157,17 +155,14 @@ void extract_words(WordExtraction& x, std::string& converted) {
       }
       const int e = std::countr_zero(ends);
       const uint64_t word = from_s & ((uint64_t{1} << e) - 1);
-      add_span(spans, b + s, static_cast<size_t>(e - s), (special & word) != 0,
+      add_word(x, candidates, text, b + s, static_cast<size_t>(e - s), (special & word) != 0,
                (m.letter & word) != 0);
       rest &= ~uint64_t{0} << e;
     }
-    if (spans.count > BATCH - BLOCK_WORDS) {
-      count_spans(x, text, spans);
-      spans.count = 0;
-    }
+    if (candidates.count > BATCH - BLOCK_WORDS) count_candidates(x, candidates);
   }
-  if (open) add_span(spans, open_start, n - open_start, open_special, open_letter);
-  count_spans(x, text, spans);
+  if (open) add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
+  count_candidates(x, candidates);
   converted.resize(n);
 }
 

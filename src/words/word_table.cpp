@@ -240,8 +240,8 @@ Registration register_word(WordTable& table, std::string_view word, const WordKe
   return register_with_key(table, word, key, accept_new, context);
 }
 
-void register_words(WordTable& table, const char* text, const TextSpan* spans, size_t count,
-                    AcceptNew accept_new, const void* context) {
+void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
+                    const void* context) {
   // In groups whose index slots are requested from memory first, so that their lookups overlap
   // instead of waiting one after the other.
   constexpr size_t GROUP = 32;
@@ -249,7 +249,7 @@ void register_words(WordTable& table, const char* text, const TextSpan* spans, s
   for (size_t at = 0; at < count; at += GROUP) {
     const size_t n = std::min(GROUP, count - at);
     for (size_t i = 0; i < n; ++i) {
-      keys[i] = padded_word_key(text + spans[at + i].start, spans[at + i].length);
+      keys[i] = padded_word_key(words[at + i].bytes, words[at + i].length);
       prefetch_word(table, keys[i]);
     }
     // Then the entries the first slots name, which are most often the words themselves.
@@ -259,9 +259,8 @@ void register_words(WordTable& table, const char* text, const TextSpan* spans, s
       if (entry != 0) __builtin_prefetch(table.entries.data() + (static_cast<uint32_t>(entry) - 1));
     }
     for (size_t i = 0; i < n; ++i) {
-      const TextSpan& s = spans[at + i];
-      register_with_key(table, std::string_view(text + s.start, s.length), keys[i], accept_new,
-                        context);
+      register_with_key(table, std::string_view(words[at + i].bytes, words[at + i].length), keys[i],
+                        accept_new, context);
     }
   }
 }

@@ -72,15 +72,14 @@ Registration register_word(WordTable& table, std::string_view word, AcceptNew ac
 Registration register_word(WordTable& table, std::string_view word, const WordKey& key,
                            AcceptNew accept_new, const void* context);
 
-// A word in a text: its first byte and its length.
-struct TextSpan {
-  size_t start;
+// A word of at most 63 bytes; the 64 bytes from its first on must be readable.
+struct WordSpan {
+  const char* bytes;
   size_t length;
 };
 
-// Registers the words of `spans` (each at most 63 bytes) in their order, as register_word does
-// one by one. The 64 bytes from each word's first byte on must be readable.
-void register_words(WordTable& table, const char* text, const TextSpan* spans, size_t count,
-                    AcceptNew accept_new, const void* context);
+// Registers the words in their order, as register_word does one by one.
+void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
+                    const void* context);
 
 }  // namespace words
