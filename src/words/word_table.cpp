@@ -9,10 +9,9 @@ namespace words {
 
 namespace {
 
-constexpr size_t INITIAL_SLOTS = 1 << 12;
+constexpr int INITIAL_SLOT_BITS = 12;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
-constexpr uint64_t TAG_MASK = 0xFFFFFFFF00000000ull;
 
 // Words are kept zero-padded to whole 8-byte chunks in the arena, so that their hashes can be
 // made again by chunks when the index grows.
@@ -48,6 +47,7 @@ constexpr HeadMasks make_head_masks() {
 
 constexpr HeadMasks HEAD_MASKS = make_head_masks();
 
+// The index takes the upper bits of the hash, where the products mix in every bit of the word.
 uint64_t head_hash(uint64_t c0, uint64_t c1, size_t length) {
   return (c0 * K) ^ (c1 * 0xC2B2AE3D27D4EB4Full) ^ length;
 }
@@ -57,21 +57,11 @@ uint64_t mix_chunk(uint64_t h, uint64_t v) {
   return h ^ (h >> 29);
 }
 
-uint64_t finish_hash(uint64_t h) {
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  return h ^ (h >> 32);
-}
-
 // The hash of a word held zero-padded to whole chunks.
 uint64_t padded_hash(const char* padded, size_t length) {
   uint64_t h = head_hash(chunk(padded), length > 8 ? chunk(padded + 8) : 0, length);
   for (size_t at = 16; at < length; at += 8) h = mix_chunk(h, chunk(padded + at));
-  return finish_hash(h);
-}
-
-uint64_t tag_of(uint64_t hash) {
-  return hash & TAG_MASK;
+  return h;
 }
 
 uint64_t stored_hash(const WordTable& table, uint32_t id) {
@@ -79,62 +69,63 @@ uint64_t stored_hash(const WordTable& table, uint32_t id) {
   return padded_hash(table.arena.data() + e.offset, e.length);
 }
 
+size_t first_slot(const WordTable& table, uint64_t hash) {
+  return static_cast<size_t>(hash >> table.index_shift);
+}
+
 void grow_index(WordTable& table) {
-  std::vector<uint64_t> old = std::move(table.slots);
-  table.slots.assign(old.size() * 2, 0);
+  std::vector<IndexSlot> old = std::move(table.slots);
+  table.slots.assign(old.size() * 2, IndexSlot{});
+  --table.index_shift;
   const size_t mask = table.slots.size() - 1;
-  for (uint64_t entry : old) {
-    if (entry == 0) continue;
-    size_t i = stored_hash(table, static_cast<uint32_t>(entry) - 1) & mask;
-    while (table.slots[i] != 0) i = (i + 1) & mask;
-    table.slots[i] = entry;
+  for (const IndexSlot& slot : old) {
+    if (slot.id_plus_one == 0) continue;
+    size_t i = first_slot(table, stored_hash(table, slot.id_plus_one - 1));
+    while (table.slots[i].id_plus_one != 0) i = (i + 1) & mask;
+    table.slots[i] = slot;
   }
 }
 
 // The slot that holds `word`, or the empty slot where it belongs.
 size_t find_slot(const WordTable& table, std::string_view word, const WordKey& key) {
   const size_t mask = table.slots.size() - 1;
-  const uint64_t tag = tag_of(key.hash);
-  size_t i = key.hash & mask;
+  size_t i = first_slot(table, key.hash);
   for (;;) {
-    const uint64_t entry = table.slots[i];
-    if (entry == 0) return i;
-    if ((entry & TAG_MASK) == tag) {
-      const WordEntry& e = table.entries[static_cast<uint32_t>(entry) - 1];
-      if (e.prefix[0] == key.head[0] && e.prefix[1] == key.head[1] && e.length == word.size() &&
-          (word.size() <= 16 || std::memcmp(table.arena.data() + e.offset + 16, word.data() + 16,
-                                            word.size() - 16) == 0)) {
-        return i;
-      }
+    const IndexSlot& slot = table.slots[i];
+    if (slot.head[0] == key.head[0] && slot.head[1] == key.head[1] && slot.length == word.size() &&
+        (word.size() <= 16 ||
+         std::memcmp(table.arena.data() + table.entries[slot.id_plus_one - 1].offset + 16,
+                     word.data() + 16, word.size() - 16) == 0)) {
+      return i;
     }
+    if (slot.id_plus_one == 0) return i;
     i = (i + 1) & mask;
   }
 }
 
 void count_existing(WordTable& table, uint32_t id) {
-  WordEntry& e = table.entries[id];
-  const uint32_t k = e.position;
+  const uint32_t k = table.positions[id];
   const int64_t count = ++table.counts[k];
   if (k == 0 || count <= table.counts[k - 1]) return;
   const uint32_t before = table.order[k - 1];
   std::swap(table.counts[k], table.counts[k - 1]);
   table.order[k - 1] = id;
   table.order[k] = before;
-  e.position = k - 1;
-  table.entries[before].position = k;
+  table.positions[id] = k - 1;
+  table.positions[before] = k;
 }
 
 // Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
 uint32_t store_word(WordTable& table, std::string_view word, const WordKey& key, size_t slot,
                     uint32_t position) {
   const auto id = static_cast<uint32_t>(table.entries.size());
-  table.entries.push_back(WordEntry{{key.head[0], key.head[1]},
-                                    static_cast<uint32_t>(table.arena.size()),
-                                    position,
-                                    static_cast<uint8_t>(word.size())});
+  table.entries.push_back(
+      WordEntry{static_cast<uint32_t>(table.arena.size()), static_cast<uint8_t>(word.size())});
+  table.positions.push_back(position);
   table.arena.append(word);
   table.arena.append((8 - word.size() % 8) % 8, '\0');
-  table.slots[slot] = tag_of(key.hash) | (uint64_t{id} + 1);
+  table.slots[slot] =
+      IndexSlot{{key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size())};
   if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
   return id;
 }
@@ -155,7 +146,8 @@ Registration add_word(WordTable& table, std::string_view word, const WordKey& ke
 void empty_table(WordTable& table, int64_t capacity) {
   table = WordTable();
   table.capacity = capacity;
-  table.slots.assign(INITIAL_SLOTS, 0);
+  table.slots.assign(size_t{1} << INITIAL_SLOT_BITS, IndexSlot{});
+  table.index_shift = 64 - INITIAL_SLOT_BITS;
 }
 
 int64_t table_size(const WordTable& table) {
@@ -192,10 +184,10 @@ namespace {
 inline Registration register_with_key(WordTable& table, std::string_view word, const WordKey& key,
                                       AcceptNew accept_new, const void* context) {
   const size_t slot = find_slot(table, word, key);
-  const uint64_t entry = table.slots[slot];
-  if (entry == 0) return register_new(table, word, key, slot, accept_new, context);
-  const auto id = static_cast<uint32_t>(entry) - 1;
-  if (table.entries[id].position == REFUSED) return Registration::refused;
+  const uint32_t id_plus_one = table.slots[slot].id_plus_one;
+  if (id_plus_one == 0) return register_new(table, word, key, slot, accept_new, context);
+  const uint32_t id = id_plus_one - 1;
+  if (table.positions[id] == REFUSED) return Registration::refused;
   count_existing(table, id);
   return Registration::counted;
 }
@@ -211,7 +203,7 @@ WordKey word_key(std::string_view word) {
     std::memcpy(&v, word.data() + at, std::min<size_t>(word.size() - at, 8));
     h = mix_chunk(h, v);
   }
-  key.hash = finish_hash(h);
+  key.hash = h;
   return key;
 }
 
@@ -222,12 +214,12 @@ WordKey padded_word_key(const char* word, size_t length) {
   uint64_t h = head_hash(key.head[0], key.head[1], length);
   for (size_t at = 16; at < length; at += 8)
     h = mix_chunk(h, low_bytes(chunk(word + at), length - at));
-  key.hash = finish_hash(h);
+  key.hash = h;
   return key;
 }
 
 void prefetch_word(const WordTable& table, const WordKey& key) {
-  __builtin_prefetch(table.slots.data() + (key.hash & (table.slots.size() - 1)));
+  __builtin_prefetch(table.slots.data() + first_slot(table, key.hash));
 }
 
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
@@ -251,12 +243,6 @@ void register_words(WordTable& table, const WordSpan* words, size_t count, Accep
     for (size_t i = 0; i < n; ++i) {
       keys[i] = padded_word_key(words[at + i].bytes, words[at + i].length);
       prefetch_word(table, keys[i]);
-    }
-    // Then the entries the first slots name, which are most often the words themselves.
-    const size_t mask = table.slots.size() - 1;
-    for (size_t i = 0; i < n; ++i) {
-      const uint64_t entry = table.slots[keys[i].hash & mask];
-      if (entry != 0) __builtin_prefetch(table.entries.data() + (static_cast<uint32_t>(entry) - 1));
     }
     for (size_t i = 0; i < n; ++i) {
       register_with_key(table, std::string_view(words[at + i].bytes, words[at + i].length), keys[i],

@@ -12,27 +12,34 @@ namespace words {
 
 inline constexpr int64_t MAX_WORDS = 1'000'000;
 
-// One distinct word; ids number the words in the order they were first added. The first 16
-// bytes are kept here too, so that most lookups need not reach into the arena.
+// One distinct word; ids number the words in the order they were first added.
 struct WordEntry {
-  uint64_t prefix[2];  // zero-padded
-  uint32_t offset;     // of its bytes in the arena
-  uint32_t position;   // 0-based: order[position] is this entry's id
+  uint32_t offset;  // of its bytes in the arena
   uint8_t length;
+};
+
+// A slot of the index: the word's first 16 bytes, zero-padded, so that most lookups end in the
+// slot, and its id + 1 (0 for an empty slot).
+struct IndexSlot {
+  uint64_t head[2];
+  uint32_t id_plus_one;
+  uint32_t length;
 };
 
 // The position of a word that was refused: it is remembered, but not in the order.
 inline constexpr uint32_t REFUSED = UINT32_MAX;
 
 struct WordTable {
-  std::string arena;               // the words' bytes, each zero-padded to whole 8-byte chunks
-  std::vector<WordEntry> entries;  // by id, refused words included
+  std::string arena;                // the words' bytes, each zero-padded to whole 8-byte chunks
+  std::vector<WordEntry> entries;   // by id, refused words included
+  std::vector<uint32_t> positions;  // by id, 0-based: order[positions[id]] is id
   // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
   // (kept by position, so that a raised count and the one before it are neighbours).
   std::vector<uint32_t> order;
   std::vector<int64_t> counts;
-  // Open-addressing index from a word to its id: id + 1 and the upper hash bits per slot.
-  std::vector<uint64_t> slots;
+  // Open-addressing index from a word to its id, found from the upper bits of the word's hash.
+  std::vector<IndexSlot> slots;
+  int index_shift = 64;  // the hash shifted by this gives the first slot to look at
   int64_t capacity = MAX_WORDS;
   bool overflowed = false;  // a new word arrived when the table was full
 };
