@@ -35,17 +35,25 @@ void run_analysis(const std::string& arguments) {
   std::string converted;
   std::vector<intake::DecodedCharacter> decoded;
   if (options.nohtml) extraction.decoded = &decoded;
-  intake::read_input_text(options, [&](std::string_view prepared) {
+  // Lines are converted one by one and examined many at a time, joined by spaces as the whole
+  // text is; a reference's offset stays the place it was put in the joined text.
+  constexpr size_t EXAMINED_AT_ONCE = 1 << 14;
+  const auto examine = [&] {
+    words::extract_words(extraction, converted);
     converted.clear();
+    decoded.clear();
+  };
+  intake::read_input_text(options, [&](std::string_view prepared) {
+    if (!converted.empty()) converted += ' ';
     if (options.nohtml) {
-      decoded.clear();
       converted_count += intake::convert_html_characters(prepared, utf8, converted, decoded);
     } else {
       converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
                               : intake::convert_characters(prepared, converted);
     }
-    words::extract_words(extraction, converted);
+    if (converted.size() >= EXAMINED_AT_ONCE) examine();
   });
+  examine();
   sidefiles::close_reject_log(reject_log);
   intake::print_conversion_count(converted_count);
   words::report_words_found(table);
