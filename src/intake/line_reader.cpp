@@ -14,12 +14,14 @@ namespace {
 constexpr size_t BLOCK_SIZE = 1 << 20;
 constexpr char END_OF_DATA = 0x1A;
 
-std::string_view finish_line(std::string_view line, bool ended_by_lf) {
+// `may_hold_nul` is false for a line known to hold no 0x00 byte.
+std::string_view finish_line(std::string_view line, bool ended_by_lf, bool may_hold_nul = true) {
   if (ended_by_lf) {
     for (int i = 0; i < 2 && !line.empty() && line.back() == '\r'; ++i) line.remove_suffix(1);
   } else if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
+  if (!may_hold_nul) return line;
   const void* nul = std::memchr(line.data(), '\0', line.size());
   if (nul != nullptr) line = line.substr(0, static_cast<const char*>(nul) - line.data());
   return line;
@@ -75,6 +77,10 @@ bool LineReader::fill() {
       end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
       unread_ = 0;
     }
+    // Searched once for the block, so that the lines before it need no search of their own.
+    const void* nul = std::memchr(buffer_.data(), '\0', end_);
+    first_nul_ =
+        nul == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(nul) - buffer_.data());
   }
   return end_ > 0;
 }
@@ -96,7 +102,7 @@ std::string_view LineReader::read_line() {
     if (lf != nullptr) {
       const size_t n = static_cast<size_t>(static_cast<const char*>(lf) - start);
       begin_ += n + 1;
-      if (!carried) return finish_line(std::string_view(start, n), true);
+      if (!carried) return finish_line(std::string_view(start, n), true, begin_ - 1 > first_nul_);
       pending_.append(start, n);
       return finish_line(pending_, true);
     }

@@ -32,7 +32,8 @@ class LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  std::string pending_;  // a line that reaches over the end of the buffer
+  size_t first_nul_ = 0;  // of the buffer, or end_
+  std::string pending_;   // a line that reaches over the end of the buffer
 };
 
 }  // namespace intake
