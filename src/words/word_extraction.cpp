@@ -72,7 +72,8 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
 // A word that needs the whole examination: one with a byte outside ALLOWED_CHARS is logged,
 // and each hyphen variant of the others is a candidate if it has the shape of one. `offset` is
 // where the word stands in the piece.
-void examine_special(WordExtraction& x, Candidates& c, std::string_view word, size_t offset) {
+[[gnu::noinline]] void examine_special(WordExtraction& x, Candidates& c, std::string_view word,
+                                       size_t offset) {
   uint8_t classes = 0;
   size_t last_disallowed = word.size();
   for (size_t i = 0; i < word.size(); ++i) {
@@ -101,8 +102,8 @@ void examine_special(WordExtraction& x, Candidates& c, std::string_view word, si
 
 // A word found in the text: a plain candidate (3 to 63 bytes with a letter, and nothing that
 // makes it special) is kept without a branch, its slot written either way and taken only then.
-void add_word(WordExtraction& x, Candidates& c, const char* text, size_t start, size_t length,
-              bool special, bool letter) {
+inline void add_word(WordExtraction& x, Candidates& c, const char* text, size_t start,
+                     size_t length, bool special, bool letter) {
   if (special) {
     examine_special(x, c, std::string_view(text + start, length), start);
     return;
