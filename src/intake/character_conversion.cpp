@@ -60,7 +60,7 @@ static_assert([] {
 constexpr size_t PIECE = 4096;
 constexpr size_t LONGEST = 11;
 // Room for the conversion of one piece and the padding of the last copy.
-constexpr size_t PIECE_ROOM = PIECE * LONGEST + 16;
+constexpr size_t PIECE_ROOM = PIECE * LONGEST + 64;
 
 // Converts p..end one byte at a time into o; returns the end of the result.
 char* convert_bytes(const char* p, const char* end, char* o, int64_t& count) {
@@ -115,19 +115,12 @@ __m128i convert_ascii_group(__m128i x) {
 // Sixteen bytes at a time: the group is converted as if it were plain ASCII, and where it holds
 // bytes from 0x80 on, the runs between them are copied from that and each such byte gets its
 // replacement.
-char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t& count) {
+char* convert_groups_of_sixteen(const char* p, const char* end, char* o, int64_t& count) {
   while (end - p >= 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i y = convert_ascii_group(x);
+    alignas(16) char group[32] = {};
+    _mm_store_si128(reinterpret_cast<__m128i*>(group), convert_ascii_group(x));
     unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
-    if (high == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), y);
-      o += 16;
-      p += 16;
-      continue;
-    }
-    alignas(16) char group[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(group), y);
     unsigned from = 0;
     while (high != 0) {
       const unsigned at = static_cast<unsigned>(std::countr_zero(high));
@@ -142,6 +135,34 @@ char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t&
     p += 16;
   }
   return convert_piece_by_groups_of_eight(p, end, o, count);
+}
+
+// The same for windows of 64 bytes: in running text most windows hold a byte from 0x80 on, and
+// taking them a window at a time keeps the decisions few.
+char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t& count) {
+  // The upper half stays zero, so that a copy of 64 bytes from any run start stays inside.
+  alignas(16) char window[128] = {};
+  while (end - p >= 64) {
+    uint64_t high = 0;
+    for (unsigned j = 0; j < 4; ++j) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      _mm_store_si128(reinterpret_cast<__m128i*>(window + 16 * j), convert_ascii_group(x));
+      high |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(x))} << (16 * j);
+    }
+    size_t from = 0;
+    while (high != 0) {
+      const auto at = static_cast<size_t>(std::countr_zero(high));
+      high &= high - 1;
+      std::memcpy(o, window + from, 64);
+      o += at - from;
+      o = convert_bytes(p + at, p + at + 1, o, count);
+      from = at + 1;
+    }
+    std::memcpy(o, window + from, 64);
+    o += 64 - from;
+    p += 64;
+  }
+  return convert_groups_of_sixteen(p, end, o, count);
 }
 #endif
 
