@@ -13,16 +13,7 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line) {
   while (b < e && line[b] == ' ') ++b;
   while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\0')) --e;
   if (b == e) return false;
-  // The entry goes in lower-cased, followed by a separator that keeps it apart from the next: no
-  // candidate holds it.
-  const size_t start = list.entries_text.size();
-  list.entries_text.append(line.substr(b, e - b));
-  for (size_t i = start; i < list.entries_text.size(); ++i) {
-    char& c = list.entries_text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
-  }
-  add_entry(list.index, std::string_view(list.entries_text).substr(start));
-  list.entries_text.push_back('\n');
+  add_entry(list.index, line.substr(b, e - b));
   ++list.entry_count;
   return true;
 }

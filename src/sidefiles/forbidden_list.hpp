@@ -14,7 +14,6 @@ namespace sidefiles {
 inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
 
 struct ForbiddenList {
-  std::string entries_text;  // the entries in file order, each followed by '\n'
   int64_t entry_count = 0;
   SubstringIndex index;
 };

@@ -17,7 +17,10 @@ ForbiddenList list_of(const std::vector<std::string>& lines) {
 TEST(ForbiddenList, TrimsLowersSkipsEmptyAndCountsDuplicates) {
   const ForbiddenList list = list_of({"Example", "  test  ", "", "   ", "abc", "abc", "x\t"});
   EXPECT_EQ(list.entry_count, 5);
-  EXPECT_EQ(list.entries_text, "example\ntest\nabc\nabc\nx\t\n");
+  EXPECT_TRUE(is_forbidden(list, "example"));
+  EXPECT_TRUE(is_forbidden(list, "test"));
+  EXPECT_FALSE(is_forbidden(list, "testa"));  // the spaces around an entry are not part of it
+  EXPECT_TRUE(is_forbidden(list, "x"));
 }
 
 TEST(ForbiddenList, CandidateMustOccurInsideOneEntry) {

@@ -1,13 +1,17 @@
 #include "text/number_form.hpp"
 
+#include <charconv>
 #include <cstdio>
 
 namespace text {
 
 std::string number_form(int64_t value) {
   char buffer[32];
-  int n = std::snprintf(buffer, sizeof buffer, "% lld", static_cast<long long>(value));
-  return std::string(buffer, static_cast<size_t>(n));
+  buffer[0] = ' ';
+  // A negative value brings its own sign in place of the space.
+  char* const digits = value < 0 ? buffer : buffer + 1;
+  const char* const end = std::to_chars(digits, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, static_cast<size_t>(end - buffer));
 }
 
 std::string number_form(double value) {
