@@ -156,6 +156,36 @@ std::string_view cut_line_end(std::string_view line) {
   return line.substr(0, e);
 }
 
+void append_cut_lines(std::string_view lines, std::string& out) {
+  const size_t start = out.size();
+  out.append(lines);
+  char* const text = out.data() + start;
+  const bool has_nul = std::memchr(text, '\0', lines.size()) != nullptr;
+  size_t line_start = 0;
+  for (;;) {
+    const void* lf = std::memchr(text + line_start, '\n', lines.size() - line_start);
+    if (lf == nullptr) break;
+    const auto at = static_cast<size_t>(static_cast<const char*>(lf) - text);
+    text[at] = ' ';
+    // As LineReader ends a line: up to two CRs before its LF go, and so does the rest of the
+    // line from a 0x00 byte on.
+    size_t end = at;
+    for (int i = 0; i < 2 && end > line_start && text[end - 1] == '\r'; ++i) text[--end] = ' ';
+    if (has_nul) {
+      const void* nul = std::memchr(text + line_start, '\0', end - line_start);
+      if (nul != nullptr) {
+        const auto cut = static_cast<size_t>(static_cast<const char*>(nul) - text);
+        std::memset(text + cut, ' ', end - cut);
+        end = cut;
+      }
+    }
+    // As cut_line_end does: trailing spaces, then one hyphen.
+    while (end > line_start && text[end - 1] == ' ') --end;
+    if (end > line_start && text[end - 1] == '-') text[end - 1] = ' ';
+    line_start = at + 1;
+  }
+}
+
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,
                   std::string& scratch) {
   if (!nohtml) {

@@ -19,6 +19,21 @@ int64_t read_input_text(const driver::RunOptions& options, const PreparedLineSin
   std::string prepared;
   std::string scratch;
   while (!reader.at_end()) {
+    int64_t whole = 0;
+    // Without markup removal, lines go on many at a time: those that stand whole in the next
+    // 16 KiB of the buffer, a piece that stays in the processor's caches while it is examined.
+    const std::string_view lines =
+        options.nohtml ? std::string_view() : reader.read_whole_lines(whole, 1 << 14);
+    if (whole > 0) {
+      prepared.clear();
+      append_cut_lines(lines, prepared);
+      on_line(prepared);
+      for (int64_t dot = (line_count / 100 + 1) * 100; dot <= line_count + whole; dot += 100) {
+        text::progress_dot(dot);
+      }
+      line_count += whole;
+      continue;
+    }
     const std::string_view line = reader.read_line();
     if (options.nohtml) {
       prepare_line(line, true, markup, prepared, scratch);
