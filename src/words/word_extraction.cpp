@@ -129,7 +129,7 @@ void extract_words(WordExtraction& x, std::string& converted) {
   for (size_t b = 0; b < n; b += BLOCK_SIZE) {
     const BlockMasks m = block_masks(text + b);
     const uint64_t special = ~(m.space | m.letter | m.digit) | (x.nonumber ? m.digit : 0);
-    uint64_t rest = ~m.space;  // the word bytes not yet taken
+    uint64_t continued = 0;  // the bytes that end a word begun in an earlier block
     if (open) {
       if (m.space == 0) {
         open_special = open_special || special != 0;
@@ -137,28 +137,44 @@ void extract_words(WordExtraction& x, std::string& converted) {
         continue;
       }
       const int e = std::countr_zero(m.space);
-      const uint64_t part = (uint64_t{1} << e) - 1;
+      continued = (uint64_t{1} << e) - 1;
       add_word(x, candidates, text, open_start, b + e - open_start,
-               open_special || (special & part) != 0, open_letter || (m.letter & part) != 0);
+               open_special || (special & continued) != 0,
+               open_letter || (m.letter & continued) != 0);
       open = false;
-      rest &= ~part;
     }
-    while (rest != 0) {
-      const int s = std::countr_zero(rest);
-      const uint64_t from_s = ~uint64_t{0} << s;
-      const uint64_t ends = m.space & from_s;
-      if (ends == 0) {
-        open = true;
-        open_start = b + s;
-        open_special = (special & from_s) != 0;
-        open_letter = (m.letter & from_s) != 0;
-        break;
+    // The words that begin in this block and end in it are judged all at once: adding a word's
+    // first bit to its bytes of some kind carries over all of them, to the space after the word,
+    // only when every byte of the word is of that kind.
+    const uint64_t word = ~m.space & ~continued;
+    const uint64_t first = word & ~(word << 1);
+    const uint64_t after = m.space & (word << 1);  // the space after each word
+    const auto all_of = [&](uint64_t kind) { return ((kind & word) + (first & kind)) & m.space; };
+    const uint64_t plain = all_of(~special);
+    const uint64_t letterless = all_of(~m.letter);
+    const uint64_t below_three = all_of(~(word & (word << 1) & (word << 2)));
+    // Special words and the plain ones that are candidates; words within a block are shorter
+    // than 64 bytes.
+    uint64_t kept = after & (~plain | ~(letterless | below_three));
+    while (kept != 0) {
+      const int e = std::countr_zero(kept);
+      kept &= kept - 1;
+      const int s = 64 - std::countl_zero(m.space & ((uint64_t{1} << e) - 1));
+      const size_t length = static_cast<size_t>(e - s);
+      if ((plain >> e) & 1) {
+        candidates.span[candidates.count++] = WordSpan{text + b + s, length};
+      } else {
+        examine_special(x, candidates, std::string_view(text + b + s, length), b + s);
       }
-      const int e = std::countr_zero(ends);
-      const uint64_t word = from_s & ((uint64_t{1} << e) - 1);
-      add_word(x, candidates, text, b + s, static_cast<size_t>(e - s), (special & word) != 0,
-               (m.letter & word) != 0);
-      rest &= ~uint64_t{0} << e;
+    }
+    if (word >> 63) {
+      // A word reaches over the end of the block.
+      const int s = 64 - std::countl_zero(m.space);
+      const uint64_t from_s = ~uint64_t{0} << s;
+      open = true;
+      open_start = b + static_cast<size_t>(s);
+      open_special = (special & from_s) != 0;
+      open_letter = (m.letter & from_s) != 0;
     }
     if (candidates.count > BATCH - BLOCK_WORDS) count_candidates(x, candidates);
   }

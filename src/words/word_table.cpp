@@ -236,7 +236,7 @@ void register_words(WordTable& table, const WordSpan* words, size_t count, Accep
                     const void* context) {
   // In groups whose index slots are requested from memory first, so that their lookups overlap
   // instead of waiting one after the other.
-  constexpr size_t GROUP = 32;
+  constexpr size_t GROUP = 64;
   WordKey keys[GROUP];
   for (size_t at = 0; at < count; at += GROUP) {
     const size_t n = std::min(GROUP, count - at);
