@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace intake {
 
@@ -156,34 +161,94 @@ std::string_view cut_line_end(std::string_view line) {
   return line.substr(0, e);
 }
 
-void append_cut_lines(std::string_view lines, std::string& out) {
-  const size_t start = out.size();
-  out.append(lines);
-  char* const text = out.data() + start;
-  const bool has_nul = std::memchr(text, '\0', lines.size()) != nullptr;
-  size_t line_start = 0;
-  for (;;) {
-    const void* lf = std::memchr(text + line_start, '\n', lines.size() - line_start);
-    if (lf == nullptr) break;
-    const auto at = static_cast<size_t>(static_cast<const char*>(lf) - text);
-    text[at] = ' ';
-    // As LineReader ends a line: up to two CRs before its LF go, and so does the rest of the
-    // line from a 0x00 byte on.
-    size_t end = at;
-    for (int i = 0; i < 2 && end > line_start && text[end - 1] == '\r'; ++i) text[--end] = ' ';
-    if (has_nul) {
-      const void* nul = std::memchr(text + line_start, '\0', end - line_start);
-      if (nul != nullptr) {
-        const auto cut = static_cast<size_t>(static_cast<const char*>(nul) - text);
-        std::memset(text + cut, ' ', end - cut);
-        end = cut;
+namespace {
+
+constexpr size_t WINDOW = 64;
+
+// The LF bits of 64 bytes, bit i for byte i.
+uint64_t lf_bits(const char* window) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (unsigned j = 0; j < WINDOW / 16; ++j) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * j));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))} << (16 * j);
+  }
+#else
+  for (unsigned i = 0; i < WINDOW; ++i) bits |= uint64_t{window[i] == '\n'} << i;
+#endif
+  return bits;
+}
+
+// Where the lines of `text` end: the places of its LFs, a chunk at a time, found from bit masks
+// without a decision per line. `text` must be readable in whole windows and hold no LF past `n`.
+class LineEnds {
+ public:
+  LineEnds(const char* text, size_t n) : text_(text), n_(n) {}
+  // The next chunk of places, or 0 when there are no more.
+  size_t next_chunk() {
+    size_t count = 0;
+    for (; window_ < n_ && count < CHUNK; window_ += WINDOW) {
+      uint64_t bits = lf_bits(text_ + window_);
+      // Four places are written whatever the window holds, and taken as far as it holds them.
+      const size_t base = count;
+      for (size_t j = 0; j < 4; ++j) {
+        place_[base + j] = static_cast<uint32_t>(window_) + std::countr_zero(bits);
+        count += bits != 0;
+        bits &= bits - 1;
+      }
+      for (; bits != 0; bits &= bits - 1) {
+        place_[count++] = static_cast<uint32_t>(window_) + std::countr_zero(bits);
       }
     }
-    // As cut_line_end does: trailing spaces, then one hyphen.
-    while (end > line_start && text[end - 1] == ' ') --end;
-    if (end > line_start && text[end - 1] == '-') text[end - 1] = ' ';
-    line_start = at + 1;
+    return count;
   }
+  uint32_t operator[](size_t i) const { return place_[i]; }
+
+ private:
+  static constexpr size_t CHUNK = 1024;
+  const char* text_;
+  size_t n_;
+  size_t window_ = 0;
+  uint32_t place_[CHUNK + WINDOW];
+};
+
+}  // namespace
+
+int64_t append_cut_lines(std::string_view lines, std::string& out) {
+  const size_t start = out.size();
+  out.append(lines);
+  out.append(WINDOW, ' ');  // so that the last window can be read whole
+  char* const text = out.data() + start;
+  const bool has_nul = std::memchr(text, '\0', lines.size()) != nullptr;
+  LineEnds ends(text, lines.size());
+  size_t line_start = 0;
+  int64_t line_count = 0;
+  while (const size_t count = ends.next_chunk()) {
+    line_count += static_cast<int64_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = ends[i];
+      text[at] = ' ';
+      // As LineReader ends a line: up to two CRs before its LF go, and so does the rest of the
+      // line from a 0x00 byte on.
+      size_t end = at;
+      for (int k = 0; k < 2 && end > line_start && text[end - 1] == '\r'; ++k) text[--end] = ' ';
+      if (has_nul) {
+        const void* nul = std::memchr(text + line_start, '\0', end - line_start);
+        if (nul != nullptr) {
+          const auto cut = static_cast<size_t>(static_cast<const char*>(nul) - text);
+          std::memset(text + cut, ' ', end - cut);
+          end = cut;
+        }
+      }
+      // As cut_line_end does: trailing spaces, then one hyphen.
+      while (end > line_start && text[end - 1] == ' ') --end;
+      if (end > line_start && text[end - 1] == '-') text[end - 1] = ' ';
+      line_start = at + 1;
+    }
+  }
+  out.resize(start + lines.size());
+  return line_count;
 }
 
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,

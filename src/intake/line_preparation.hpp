@@ -28,7 +28,8 @@ std::string_view cut_line_end(std::string_view line);
 // Appends whole lines of the data (each ending with its LF, as LineReader::read_whole_lines
 // gives them) as LineReader::read_line and cut_line_end would give them one by one, each
 // followed by a space. What those leave out of a line becomes spaces here, which changes no word.
-void append_cut_lines(std::string_view lines, std::string& out);
+// Returns the number of lines.
+int64_t append_cut_lines(std::string_view lines, std::string& out);
 
 // Writes the prepared form of `line` into `out` (replacing its content).
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,

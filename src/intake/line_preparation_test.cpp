@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace intake {
@@ -100,6 +102,51 @@ TEST(LinePreparation, CutLineEndKeepsWhatTheWordsComeFrom) {
   EXPECT_EQ(cut_line_end("a -"), "a ");
   EXPECT_EQ(cut_line_end("   "), "");
   EXPECT_EQ(cut_line_end("x\t-\t"), "x\t-\t");
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// Whole lines prepared together give the words of the lines read one by one: each without up to
+// two CRs before its LF and without what follows a 0x00 byte, then cut by cut_line_end.
+TEST(LinePreparation, WholeLinesTogetherAsOneByOne) {
+  std::mt19937 r(9);
+  const std::string bytes("ab- \r\r\0x", 8);
+  for (int round = 0; round < 3000; ++round) {
+    // Lines of every length, from many to a window of 64 bytes down to one over several.
+    const unsigned lf_in = 2 + r() % 150;
+    std::string lines;
+    const size_t length = r() % 400;
+    for (size_t i = 0; i < length; ++i)
+      lines += r() % lf_in == 0 ? '\n' : bytes[r() % bytes.size()];
+    lines += '\n';
+    std::string one_by_one;
+    int64_t count = 0;
+    size_t start = 0;
+    for (size_t lf = lines.find('\n'); lf != std::string::npos; lf = lines.find('\n', start)) {
+      std::string line = lines.substr(start, lf - start);
+      for (int k = 0; k < 2 && !line.empty() && line.back() == '\r'; ++k) line.pop_back();
+      line = line.substr(0, line.find('\0'));
+      one_by_one += std::string(cut_line_end(line)) + " ";
+      ++count;
+      start = lf + 1;
+    }
+    std::string together = "kept ";
+    EXPECT_EQ(append_cut_lines(lines, together), count);
+    ASSERT_EQ(together.size(), 5 + lines.size());
+    EXPECT_EQ(words_of(together), words_of("kept " + one_by_one)) << lines;
+  }
 }
 
 }  // namespace

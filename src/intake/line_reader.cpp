@@ -92,14 +92,12 @@ bool LineReader::at_end() {
   return !fill();
 }
 
-std::string_view LineReader::read_whole_lines(int64_t& count, size_t most) {
-  count = 0;
+std::string_view LineReader::read_whole_lines(size_t most) {
   if (begin_ >= end_) return {};
   const std::string_view rest(buffer_.data() + begin_, std::min(end_ - begin_, most));
   const size_t last_lf = rest.rfind('\n');
   if (last_lf == std::string_view::npos) return {};
   const std::string_view lines = rest.substr(0, last_lf + 1);
-  count = static_cast<int64_t>(std::count(lines.begin(), lines.end(), '\n'));
   begin_ += lines.size();
   return lines;
 }

@@ -23,10 +23,9 @@ class LineReader {
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();
   // The next lines that stand whole in the buffer within `most` bytes, as they are in the data:
-  // from the first byte of the first to the LF of the last; `count` is their number. Empty, with
-  // a count of 0, when there is no such line: read_line reads the next one. Valid until the
-  // next call.
-  std::string_view read_whole_lines(int64_t& count, size_t most);
+  // from the first byte of the first to the LF of the last. Empty when there is no such line:
+  // read_line reads the next one. Valid until the next call.
+  std::string_view read_whole_lines(size_t most);
   void close();
 
  private:

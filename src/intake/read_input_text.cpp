@@ -19,14 +19,13 @@ int64_t read_input_text(const driver::RunOptions& options, const PreparedLineSin
   std::string prepared;
   std::string scratch;
   while (!reader.at_end()) {
-    int64_t whole = 0;
     // Without markup removal, lines go on many at a time: those that stand whole in the next
     // 16 KiB of the buffer, a piece that stays in the processor's caches while it is examined.
     const std::string_view lines =
-        options.nohtml ? std::string_view() : reader.read_whole_lines(whole, 1 << 14);
-    if (whole > 0) {
+        options.nohtml ? std::string_view() : reader.read_whole_lines(1 << 14);
+    if (!lines.empty()) {
       prepared.clear();
-      append_cut_lines(lines, prepared);
+      const int64_t whole = append_cut_lines(lines, prepared);
       on_line(prepared);
       for (int64_t dot = (line_count / 100 + 1) * 100; dot <= line_count + whole; dot += 100) {
         text::progress_dot(dot);
