@@ -35,32 +35,24 @@ void run_analysis(const std::string& arguments) {
   std::string converted;
   std::vector<intake::DecodedCharacter> decoded;
   if (options.nohtml) extraction.decoded = &decoded;
-  // Lines are converted and examined many at a time, joined by spaces as the whole text is.
-  // Without markup removal the conversion goes byte by byte, or character by character in a
-  // UTF-8 text, so the joined lines convert as the lines one by one do. With it, lines are
-  // converted one by one, and a reference's offset stays the place it was put in the joined text.
+  // The prepared pieces are converted as they come and examined many at a time, joined by
+  // spaces as the whole text is; a reference's offset stays the place it was put in the joined
+  // text.
   constexpr size_t AT_ONCE = 1 << 14;
-  std::string joined;
   const auto examine = [&] {
-    if (!joined.empty()) {
-      converted_count += utf8 ? intake::convert_utf8_characters(joined, converted)
-                              : intake::convert_characters(joined, converted);
-      joined.clear();
-    }
     words::extract_words(extraction, converted);
     converted.clear();
     decoded.clear();
   };
   intake::read_input_text(options, [&](std::string_view prepared) {
+    if (!converted.empty()) converted += ' ';
     if (options.nohtml) {
-      if (!converted.empty()) converted += ' ';
       converted_count += intake::convert_html_characters(prepared, utf8, converted, decoded);
-      if (converted.size() >= AT_ONCE) examine();
     } else {
-      if (!joined.empty()) joined += ' ';
-      joined += prepared;
-      if (joined.size() >= AT_ONCE) examine();
+      converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
+                              : intake::convert_characters(prepared, converted);
     }
+    if (converted.size() >= AT_ONCE) examine();
   });
   examine();
   sidefiles::close_reject_log(reject_log);
