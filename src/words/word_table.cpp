@@ -73,6 +73,11 @@ size_t first_slot(const WordTable& table, uint64_t hash) {
   return static_cast<size_t>(hash >> table.index_shift);
 }
 
+// slots.size() - 1, without a division by the slot's size.
+size_t slot_mask(const WordTable& table) {
+  return static_cast<size_t>(~uint64_t{0} >> table.index_shift);
+}
+
 void grow_index(WordTable& table) {
   std::vector<IndexSlot> old = std::move(table.slots);
   table.slots.assign(old.size() * 2, IndexSlot{});
@@ -88,7 +93,7 @@ void grow_index(WordTable& table) {
 
 // The slot that holds `word`, or the empty slot where it belongs.
 size_t find_slot(const WordTable& table, std::string_view word, const WordKey& key) {
-  const size_t mask = table.slots.size() - 1;
+  const size_t mask = slot_mask(table);
   size_t i = first_slot(table, key.hash);
   for (;;) {
     const IndexSlot& slot = table.slots[i];
