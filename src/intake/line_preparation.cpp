@@ -180,8 +180,8 @@ uint64_t lf_bits(const char* window) {
   return bits;
 }
 
-// Where the lines of `text` end: the places of its LFs, a chunk at a time, found from bit masks
-// without a decision per line. `text` must be readable in whole windows and hold no LF past `n`.
+// Where the lines of `text` end: the places of its LFs before `n`, a chunk at a time, found from
+// bit masks without a decision per line. `text` must be readable in whole windows.
 class LineEnds {
  public:
   LineEnds(const char* text, size_t n) : text_(text), n_(n) {}
@@ -190,6 +190,7 @@ class LineEnds {
     size_t count = 0;
     for (; window_ < n_ && count < CHUNK; window_ += WINDOW) {
       uint64_t bits = lf_bits(text_ + window_);
+      if (n_ - window_ < WINDOW) bits &= (uint64_t{1} << (n_ - window_)) - 1;
       // Four places are written whatever the window holds, and taken as far as it holds them.
       const size_t base = count;
       for (size_t j = 0; j < 4; ++j) {
@@ -215,11 +216,8 @@ class LineEnds {
 
 }  // namespace
 
-int64_t append_cut_lines(std::string_view lines, std::string& out) {
-  const size_t start = out.size();
-  out.append(lines);
-  out.append(WINDOW, ' ');  // so that the last window can be read whole
-  char* const text = out.data() + start;
+int64_t cut_lines(std::span<char> lines) {
+  char* const text = lines.data();
   const bool has_nul = std::memchr(text, '\0', lines.size()) != nullptr;
   LineEnds ends(text, lines.size());
   size_t line_start = 0;
@@ -247,7 +245,6 @@ int64_t append_cut_lines(std::string_view lines, std::string& out) {
       line_start = at + 1;
     }
   }
-  out.resize(start + lines.size());
   return line_count;
 }
 

@@ -2,6 +2,7 @@
 // drops one hyphen at the end and reduces every run of spaces to one space.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,11 @@ void remove_markup(std::string_view line, MarkupState& state, std::string& out);
 // the conversion lower-cases.
 std::string_view cut_line_end(std::string_view line);
 
-// Appends whole lines of the data (each ending with its LF, as LineReader::read_whole_lines
-// gives them) as LineReader::read_line and cut_line_end would give them one by one, each
-// followed by a space. What those leave out of a line becomes spaces here, which changes no word.
-// Returns the number of lines.
-int64_t append_cut_lines(std::string_view lines, std::string& out);
+// Makes whole lines of the data (each ending with its LF, as LineReader::read_whole_lines gives
+// them) in place what LineReader::read_line and cut_line_end would give one by one, each
+// followed by a space: what those leave out of a line becomes spaces, which changes no word.
+// The 64 bytes after the lines must be readable. Returns the number of lines.
+int64_t cut_lines(std::span<char> lines);
 
 // Writes the prepared form of `line` into `out` (replacing its content).
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,

@@ -142,10 +142,11 @@ TEST(LinePreparation, WholeLinesTogetherAsOneByOne) {
       ++count;
       start = lf + 1;
     }
-    std::string together = "kept ";
-    EXPECT_EQ(append_cut_lines(lines, together), count);
-    ASSERT_EQ(together.size(), 5 + lines.size());
-    EXPECT_EQ(words_of(together), words_of("kept " + one_by_one)) << lines;
+    // What follows the lines is read but left alone, LFs and all.
+    std::string together = lines + std::string(64, '\n');
+    EXPECT_EQ(cut_lines(std::span<char>(together.data(), lines.size())), count);
+    EXPECT_EQ(together.substr(lines.size()), std::string(64, '\n'));
+    EXPECT_EQ(words_of(together.substr(0, lines.size())), words_of(one_by_one)) << lines;
   }
 }
 

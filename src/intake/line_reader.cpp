@@ -13,6 +13,8 @@ namespace intake {
 namespace {
 
 constexpr size_t BLOCK_SIZE = 1 << 20;
+// Room after a block, which read_whole_lines lets the caller read.
+constexpr size_t SLACK = 64;
 constexpr char END_OF_DATA = 0x1A;
 
 // `may_hold_nul` is false for a line known to hold no 0x00 byte.
@@ -50,7 +52,7 @@ void LineReader::open(const std::string& path) {
   }
   fd_ = fd;
   unread_ = static_cast<uint64_t>(info.st_size);
-  buffer_.resize(BLOCK_SIZE);
+  buffer_.resize(BLOCK_SIZE + SLACK);
 }
 
 void LineReader::close() {
@@ -64,7 +66,7 @@ void LineReader::close() {
 bool LineReader::fill() {
   begin_ = end_ = 0;
   while (unread_ > 0 && end_ == 0) {
-    const size_t want = unread_ < buffer_.size() ? static_cast<size_t>(unread_) : buffer_.size();
+    const size_t want = unread_ < BLOCK_SIZE ? static_cast<size_t>(unread_) : BLOCK_SIZE;
     ssize_t n = ::read(fd_, buffer_.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -92,12 +94,12 @@ bool LineReader::at_end() {
   return !fill();
 }
 
-std::string_view LineReader::read_whole_lines(size_t most) {
+std::span<char> LineReader::read_whole_lines(size_t most) {
   if (begin_ >= end_) return {};
   const std::string_view rest(buffer_.data() + begin_, std::min(end_ - begin_, most));
   const size_t last_lf = rest.rfind('\n');
   if (last_lf == std::string_view::npos) return {};
-  const std::string_view lines = rest.substr(0, last_lf + 1);
+  const std::span<char> lines(buffer_.data() + begin_, last_lf + 1);
   begin_ += lines.size();
   return lines;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,9 @@ class LineReader {
   std::string_view read_line();
   // The next lines that stand whole in the buffer within `most` bytes, as they are in the data:
   // from the first byte of the first to the LF of the last. Empty when there is no such line:
-  // read_line reads the next one. Valid until the next call.
-  std::string_view read_whole_lines(size_t most);
+  // read_line reads the next one. Valid until the next call; the caller may change them, and
+  // may read the 64 bytes after them.
+  std::span<char> read_whole_lines(size_t most);
   void close();
 
  private:

@@ -21,12 +21,11 @@ int64_t read_input_text(const driver::RunOptions& options, const PreparedLineSin
   while (!reader.at_end()) {
     // Without markup removal, lines go on many at a time: those that stand whole in the next
     // 16 KiB of the buffer, a piece that stays in the processor's caches while it is examined.
-    const std::string_view lines =
-        options.nohtml ? std::string_view() : reader.read_whole_lines(1 << 14);
+    const std::span<char> lines =
+        options.nohtml ? std::span<char>() : reader.read_whole_lines(1 << 14);
     if (!lines.empty()) {
-      prepared.clear();
-      const int64_t whole = append_cut_lines(lines, prepared);
-      on_line(prepared);
+      const int64_t whole = cut_lines(lines);
+      on_line(std::string_view(lines.data(), lines.size()));
       for (int64_t dot = (line_count / 100 + 1) * 100; dot <= line_count + whole; dot += 100) {
         text::progress_dot(dot);
       }
