@@ -157,7 +157,7 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
   for (size_t k = 0; k < items.size(); ++k) {
     table.order[k] = items[k].id;
     table.counts[k] = count_of[items[k].id];
-    table.positions[items[k].id] = static_cast<uint32_t>(k);
+    words::set_position(table, items[k].id, static_cast<uint32_t>(k));
   }
   for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);
   return passes;

@@ -88,6 +88,7 @@ void grow_index(WordTable& table) {
     size_t i = first_slot(table, stored_hash(table, slot.id_plus_one - 1));
     while (table.slots[i].id_plus_one != 0) i = (i + 1) & mask;
     table.slots[i] = slot;
+    table.slot_of[slot.id_plus_one - 1] = static_cast<uint32_t>(i);
   }
 }
 
@@ -108,16 +109,16 @@ size_t find_slot(const WordTable& table, std::string_view word, const WordKey& k
   }
 }
 
-void count_existing(WordTable& table, uint32_t id) {
-  const uint32_t k = table.positions[id];
+void count_existing(WordTable& table, IndexSlot& slot) {
+  const uint32_t k = slot.position;
   const int64_t count = ++table.counts[k];
   if (k == 0 || count <= table.counts[k - 1]) return;
   const uint32_t before = table.order[k - 1];
   std::swap(table.counts[k], table.counts[k - 1]);
-  table.order[k - 1] = id;
+  table.order[k - 1] = slot.id_plus_one - 1;
   table.order[k] = before;
-  table.positions[id] = k - 1;
-  table.positions[before] = k;
+  slot.position = k - 1;
+  table.slots[table.slot_of[before]].position = k;
 }
 
 // Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
@@ -126,11 +127,11 @@ uint32_t store_word(WordTable& table, std::string_view word, const WordKey& key,
   const auto id = static_cast<uint32_t>(table.entries.size());
   table.entries.push_back(
       WordEntry{static_cast<uint32_t>(table.arena.size()), static_cast<uint8_t>(word.size())});
-  table.positions.push_back(position);
+  table.slot_of.push_back(static_cast<uint32_t>(slot));
   table.arena.append(word);
   table.arena.append((8 - word.size() % 8) % 8, '\0');
-  table.slots[slot] =
-      IndexSlot{{key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size())};
+  table.slots[slot] = IndexSlot{
+      {key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size()), position, 0};
   if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
   return id;
 }
@@ -168,6 +169,10 @@ std::string_view word_at(const WordTable& table, int64_t position) {
   return word_of(table, table.order[static_cast<size_t>(position - 1)]);
 }
 
+void set_position(WordTable& table, uint32_t id, uint32_t position) {
+  table.slots[table.slot_of[id]].position = position;
+}
+
 int64_t count_at(const WordTable& table, int64_t position) {
   return table.counts[static_cast<size_t>(position - 1)];
 }
@@ -188,12 +193,11 @@ namespace {
 
 inline Registration register_with_key(WordTable& table, std::string_view word, const WordKey& key,
                                       AcceptNew accept_new, const void* context) {
-  const size_t slot = find_slot(table, word, key);
-  const uint32_t id_plus_one = table.slots[slot].id_plus_one;
-  if (id_plus_one == 0) return register_new(table, word, key, slot, accept_new, context);
-  const uint32_t id = id_plus_one - 1;
-  if (table.positions[id] == REFUSED) return Registration::refused;
-  count_existing(table, id);
+  const size_t i = find_slot(table, word, key);
+  IndexSlot& slot = table.slots[i];
+  if (slot.id_plus_one == 0) return register_new(table, word, key, i, accept_new, context);
+  if (slot.position == REFUSED) return Registration::refused;
+  count_existing(table, slot);
   return Registration::counted;
 }
 

@@ -19,20 +19,23 @@ struct WordEntry {
 };
 
 // A slot of the index: the word's first 16 bytes, zero-padded, so that most lookups end in the
-// slot, and its id + 1 (0 for an empty slot).
+// slot, its id + 1 (0 for an empty slot), and its position, so that counting it needs nothing
+// else.
 struct IndexSlot {
   uint64_t head[2];
   uint32_t id_plus_one;
   uint32_t length;
+  uint32_t position;  // 0-based: order[position] is the id
+  uint32_t unused;
 };
 
 // The position of a word that was refused: it is remembered, but not in the order.
 inline constexpr uint32_t REFUSED = UINT32_MAX;
 
 struct WordTable {
-  std::string arena;                // the words' bytes, each zero-padded to whole 8-byte chunks
-  std::vector<WordEntry> entries;   // by id, refused words included
-  std::vector<uint32_t> positions;  // by id, 0-based: order[positions[id]] is id
+  std::string arena;               // the words' bytes, each zero-padded to whole 8-byte chunks
+  std::vector<WordEntry> entries;  // by id, refused words included
+  std::vector<uint32_t> slot_of;   // by id: the index slot that holds the word
   // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
   // (kept by position, so that a raised count and the one before it are neighbours).
   std::vector<uint32_t> order;
@@ -54,6 +57,8 @@ std::string_view word_of(const WordTable& table, uint32_t id);
 // Positions are 1-based.
 std::string_view word_at(const WordTable& table, int64_t position);
 int64_t count_at(const WordTable& table, int64_t position);
+// Notes the 0-based position of an entry that has been moved there.
+void set_position(WordTable& table, uint32_t id, uint32_t position);
 
 // What a lookup needs of a word: its first 16 bytes zero-padded, and its hash.
 struct WordKey {
