@@ -93,7 +93,7 @@ char* convert_piece_by_groups_of_eight(const char* p, const char* end, char* o, 
 // Sixteen bytes converted as if all were below 0x80: A-Z to a-z, the separators to spaces.
 // Below 0x80 the bytes that stay are the digits, the letters, '-', '^', 0x7F and those below
 // '!' but the tab; bytes from 0x80 on compare as negative and stay as well.
-__m128i convert_ascii_group(__m128i x) {
+[[gnu::always_inline]] inline __m128i convert_ascii_group(__m128i x) {
   const auto in = [&](char lo, char hi) {
     return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
                          _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
