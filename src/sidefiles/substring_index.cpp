@@ -139,9 +139,14 @@ bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
   }
   const char* runs = index.runs.data();
   const size_t length = index.runs.size();
+  // A bucket holds other pieces as well: the piece itself is compared first, in one step.
+  uint32_t piece;
+  std::memcpy(&piece, word.data() + best_offset, 4);
   for (uint32_t i = index.bucket_start[best]; i < index.bucket_start[best + 1]; ++i) {
     const size_t p = index.positions[i];
-    if (p < best_offset) continue;
+    uint32_t there;
+    std::memcpy(&there, runs + p, 4);
+    if (there != piece || p < best_offset) continue;
     const size_t s = p - best_offset;
     if (s + word.size() <= length && std::memcmp(runs + s, word.data(), word.size()) == 0) {
       return true;
