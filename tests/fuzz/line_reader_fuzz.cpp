@@ -1,11 +1,28 @@
 // LineReader on arbitrary bytes: no line holds LF, the number of lines follows the line ends,
-// and data without CR and 0x00 comes back whole when the lines are joined again.
+// and data without CR and 0x00 comes back whole when the lines are joined again. Read many
+// lines at a time and cut in place, the data gives the same lines and words as read line by
+// line and cut one by one.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "intake/line_preparation.hpp"
 #include "intake/line_reader.hpp"
+
+namespace {
+
+void add_words(std::string_view text, std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t b = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > b) words.emplace_back(text.substr(b, i - b));
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enter_private_directory();
@@ -31,5 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (open_last) joined.pop_back();
     if (joined != bytes) std::abort();
   }
+
+  std::vector<std::string> one_by_one;
+  for (const std::string& line : lines) add_words(intake::cut_line_end(line), one_by_one);
+  const size_t most = 1 + (size > 0 ? data[0] : 0);
+  reader.open("daten");
+  std::vector<std::string> together;
+  size_t count = 0;
+  while (!reader.at_end()) {
+    const std::span<char> whole = reader.read_whole_lines(most);
+    if (!whole.empty()) {
+      count += static_cast<size_t>(intake::cut_lines(whole));
+      add_words(std::string_view(whole.data(), whole.size()), together);
+    } else {
+      add_words(intake::cut_line_end(reader.read_line()), together);
+      ++count;
+    }
+  }
+  if (count != lines.size() || together != one_by_one) std::abort();
   return 0;
 }
