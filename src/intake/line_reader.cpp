@@ -13,6 +13,7 @@ namespace intake {
 namespace {
 
 constexpr size_t BLOCK_SIZE = 1 << 20;
+constexpr size_t UNSEARCHED = SIZE_MAX;
 // Room after a block, which read_whole_lines lets the caller read.
 constexpr size_t SLACK = 64;
 constexpr char END_OF_DATA = 0x1A;
@@ -80,10 +81,7 @@ bool LineReader::fill() {
       end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
       unread_ = 0;
     }
-    // Searched once for the block, so that the lines before it need no search of their own.
-    const void* nul = std::memchr(buffer_.data(), '\0', end_);
-    first_nul_ =
-        nul == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(nul) - buffer_.data());
+    first_nul_ = UNSEARCHED;
   }
   return end_ > 0;
 }
@@ -115,7 +113,17 @@ std::string_view LineReader::read_line() {
     if (lf != nullptr) {
       const size_t n = static_cast<size_t>(static_cast<const char*>(lf) - start);
       begin_ += n + 1;
-      if (!carried) return finish_line(std::string_view(start, n), true, begin_ - 1 > first_nul_);
+      if (!carried) {
+        // The block is searched for 0x00 once, when a line of it is first read on its own, so
+        // that its other lines need no search of their own.
+        if (first_nul_ == UNSEARCHED) {
+          const void* nul = std::memchr(buffer_.data(), '\0', end_);
+          first_nul_ = nul == nullptr
+                           ? end_
+                           : static_cast<size_t>(static_cast<const char*>(nul) - buffer_.data());
+        }
+        return finish_line(std::string_view(start, n), true, begin_ - 1 > first_nul_);
+      }
       pending_.append(start, n);
       return finish_line(pending_, true);
     }

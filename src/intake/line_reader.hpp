@@ -38,7 +38,7 @@ class LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
-  size_t first_nul_ = 0;  // of the buffer, or end_
+  size_t first_nul_ = 0;  // of the buffer, or end_, once searched
   std::string pending_;   // a line that reaches over the end of the buffer
 };
 
