@@ -154,11 +154,13 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
   // Counts are kept by position: they move with their words.
   std::vector<int64_t> count_of(table.entries.size());
   for (size_t k = 0; k < table.order.size(); ++k) count_of[table.order[k]] = table.counts[k];
+  std::vector<uint32_t> position_of(table.entries.size(), words::REFUSED);
   for (size_t k = 0; k < items.size(); ++k) {
     table.order[k] = items[k].id;
     table.counts[k] = count_of[items[k].id];
-    words::set_position(table, items[k].id, static_cast<uint32_t>(k));
+    position_of[items[k].id] = static_cast<uint32_t>(k);
   }
+  words::set_positions(table, position_of);
   for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);
   return passes;
 }

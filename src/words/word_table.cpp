@@ -169,8 +169,11 @@ std::string_view word_at(const WordTable& table, int64_t position) {
   return word_of(table, table.order[static_cast<size_t>(position - 1)]);
 }
 
-void set_position(WordTable& table, uint32_t id, uint32_t position) {
-  table.slots[table.slot_of[id]].position = position;
+void set_positions(WordTable& table, const std::vector<uint32_t>& position_of) {
+  // Slot by slot, so that the writes go through the index in order.
+  for (IndexSlot& slot : table.slots) {
+    if (slot.id_plus_one != 0) slot.position = position_of[slot.id_plus_one - 1];
+  }
 }
 
 int64_t count_at(const WordTable& table, int64_t position) {

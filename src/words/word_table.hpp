@@ -57,8 +57,9 @@ std::string_view word_of(const WordTable& table, uint32_t id);
 // Positions are 1-based.
 std::string_view word_at(const WordTable& table, int64_t position);
 int64_t count_at(const WordTable& table, int64_t position);
-// Notes the 0-based position of an entry that has been moved there.
-void set_position(WordTable& table, uint32_t id, uint32_t position);
+// Notes the 0-based positions of the entries after they have been moved: position_of[id] for
+// each id, REFUSED for the refused words.
+void set_positions(WordTable& table, const std::vector<uint32_t>& position_of);
 
 // What a lookup needs of a word: its first 16 bytes zero-padded, and its hash.
 struct WordKey {
