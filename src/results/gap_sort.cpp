@@ -109,8 +109,19 @@ std::vector<int64_t> alphabetical_ranks(const words::WordTable& table) {
   for (uint32_t id = 0; id < items.size(); ++id) {
     items[id] = {big_endian_chunk(arena + table.entries[id].offset), id};
   }
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.head != b.head) return a.head < b.head;
+  // By the first chunk, a byte at a time from its last (a stable radix sort, which skips the
+  // bytes that all words share)...
+  std::vector<Item> spare(items.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t start[257] = {};
+    for (const Item& item : items) ++start[((item.head >> shift) & 0xFF) + 1];
+    if (std::find(start + 1, start + 257, items.size()) != start + 257) continue;
+    for (size_t d = 0; d < 256; ++d) start[d + 1] += start[d];
+    for (const Item& item : items) spare[start[(item.head >> shift) & 0xFF]++] = item;
+    items.swap(spare);
+  }
+  // ... then the words that share it by the rest of their chunks, a shorter word first.
+  const auto before = [&](const Item& a, const Item& b) {
     const words::WordEntry& x = table.entries[a.id];
     const words::WordEntry& y = table.entries[b.id];
     const size_t chunks = (std::min(x.length, y.length) + 7u) / 8;
@@ -120,7 +131,13 @@ std::vector<int64_t> alphabetical_ranks(const words::WordTable& table) {
       if (p != q) return p < q;
     }
     return x.length < y.length;
-  });
+  };
+  for (size_t b = 0; b < items.size();) {
+    size_t e = b + 1;
+    while (e < items.size() && items[e].head == items[b].head) ++e;
+    if (e - b > 1) std::sort(items.begin() + b, items.begin() + e, before);
+    b = e;
+  }
   std::vector<int64_t> ranks(items.size());
   for (size_t r = 0; r < items.size(); ++r) ranks[items[r].id] = static_cast<int64_t>(r);
   return ranks;
