@@ -5,9 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/byte_bits.hpp"
 
 namespace intake {
 
@@ -165,21 +163,6 @@ namespace {
 
 constexpr size_t WINDOW = 64;
 
-// The LF bits of 64 bytes, bit i for byte i.
-uint64_t lf_bits(const char* window) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (unsigned j = 0; j < WINDOW / 16; ++j) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * j));
-    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))} << (16 * j);
-  }
-#else
-  for (unsigned i = 0; i < WINDOW; ++i) bits |= uint64_t{window[i] == '\n'} << i;
-#endif
-  return bits;
-}
-
 // Where the lines of `text` end: the places of its LFs before `n`, a chunk at a time, found from
 // bit masks without a decision per line. `text` must be readable in whole windows.
 class LineEnds {
@@ -189,7 +172,7 @@ class LineEnds {
   size_t next_chunk() {
     size_t count = 0;
     for (; window_ < n_ && count < CHUNK; window_ += WINDOW) {
-      uint64_t bits = lf_bits(text_ + window_);
+      uint64_t bits = text::byte_bits(text_ + window_, '\n');
       if (n_ - window_ < WINDOW) bits &= (uint64_t{1} << (n_ - window_)) - 1;
       // Four places are written whatever the window holds, and taken as far as it holds them.
       const size_t base = count;
