@@ -112,33 +112,10 @@ char* convert_piece_by_groups_of_eight(const char* p, const char* end, char* o, 
   return _mm_or_si128(_mm_andnot_si128(separator, lowered), _mm_and_si128(separator, space));
 }
 
-// Sixteen bytes at a time: the group is converted as if it were plain ASCII, and where it holds
+// 64 bytes at a time: the window is converted as if it were plain ASCII, and where it holds
 // bytes from 0x80 on, the runs between them are copied from that and each such byte gets its
-// replacement.
-char* convert_groups_of_sixteen(const char* p, const char* end, char* o, int64_t& count) {
-  while (end - p >= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    alignas(16) char group[32] = {};
-    _mm_store_si128(reinterpret_cast<__m128i*>(group), convert_ascii_group(x));
-    unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
-    unsigned from = 0;
-    while (high != 0) {
-      const unsigned at = static_cast<unsigned>(std::countr_zero(high));
-      high &= high - 1;
-      std::memcpy(o, group + from, 16);
-      o += at - from;
-      o = convert_bytes(p + at, p + at + 1, o, count);
-      from = at + 1;
-    }
-    std::memcpy(o, group + from, 16);
-    o += 16 - from;
-    p += 16;
-  }
-  return convert_piece_by_groups_of_eight(p, end, o, count);
-}
-
-// The same for windows of 64 bytes: in running text most windows hold a byte from 0x80 on, and
-// taking them a window at a time keeps the decisions few.
+// replacement. In running text most windows hold such a byte; taking them a window at a time
+// keeps the decisions few. The rest of the piece goes by groups of eight.
 char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t& count) {
   // The upper half stays zero, so that a copy of 64 bytes from any run start stays inside.
   alignas(16) char window[128] = {};
@@ -162,7 +139,7 @@ char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t&
     o += 64 - from;
     p += 64;
   }
-  return convert_groups_of_sixteen(p, end, o, count);
+  return convert_piece_by_groups_of_eight(p, end, o, count);
 }
 #endif
 
