@@ -182,6 +182,11 @@ int64_t count_at(const WordTable& table, int64_t position) {
 
 namespace {
 
+// Starts loading the index slot where the word's lookup begins.
+void prefetch_word(const WordTable& table, const WordKey& key) {
+  __builtin_prefetch(table.slots.data() + first_slot(table, key.hash));
+}
+
 // A word that is not in the table yet; `slot` is the empty slot where it belongs.
 [[gnu::noinline]] Registration register_new(WordTable& table, std::string_view word,
                                             const WordKey& key, size_t slot, AcceptNew accept_new,
@@ -230,18 +235,9 @@ WordKey padded_word_key(const char* word, size_t length) {
   return key;
 }
 
-void prefetch_word(const WordTable& table, const WordKey& key) {
-  __builtin_prefetch(table.slots.data() + first_slot(table, key.hash));
-}
-
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
                            const void* context) {
   return register_with_key(table, word, word_key(word), accept_new, context);
-}
-
-Registration register_word(WordTable& table, std::string_view word, const WordKey& key,
-                           AcceptNew accept_new, const void* context) {
-  return register_with_key(table, word, key, accept_new, context);
 }
 
 void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,

@@ -70,8 +70,6 @@ struct WordKey {
 WordKey word_key(std::string_view word);
 // The same key, read in whole 8-byte chunks: the 64 bytes from `word` on must be readable.
 WordKey padded_word_key(const char* word, size_t length);
-// Starts loading the index slot where the word's lookup begins.
-void prefetch_word(const WordTable& table, const WordKey& key);
 
 // Asked once for each word that is not in the table yet: may it be added?
 using AcceptNew = bool (*)(const void* context, std::string_view word);
@@ -81,9 +79,6 @@ using AcceptNew = bool (*)(const void* context, std::string_view word);
 // refused again without asking, so `accept_new` must answer the same for the same word.
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
                            const void* context = nullptr);
-// The same with the word's key already made.
-Registration register_word(WordTable& table, std::string_view word, const WordKey& key,
-                           AcceptNew accept_new, const void* context);
 
 // A word of at most 63 bytes; the 64 bytes from its first on must be readable.
 struct WordSpan {
