@@ -100,8 +100,8 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
   }
 }
 
-// A word found in the text: a plain candidate (3 to 63 bytes with a letter, and nothing that
-// makes it special) is kept without a branch, its slot written either way and taken only then.
+// A word found in the text: a special one is examined; a plain candidate (3 to 63 bytes with a
+// letter) is kept without a branch, its slot written either way and taken only then.
 inline void add_word(WordExtraction& x, Candidates& c, const char* text, size_t start,
                      size_t length, bool special, bool letter) {
   if (special) {
@@ -160,12 +160,8 @@ void extract_words(WordExtraction& x, std::string& converted) {
       const int e = std::countr_zero(kept);
       kept &= kept - 1;
       const int s = 64 - std::countl_zero(m.space & ((uint64_t{1} << e) - 1));
-      const size_t length = static_cast<size_t>(e - s);
-      if ((plain >> e) & 1) {
-        candidates.span[candidates.count++] = WordSpan{text + b + s, length};
-      } else {
-        examine_special(x, candidates, std::string_view(text + b + s, length), b + s);
-      }
+      add_word(x, candidates, text, b + static_cast<size_t>(s), static_cast<size_t>(e - s),
+               !((plain >> e) & 1), true);
     }
     if (word >> 63) {
       // A word reaches over the end of the block.

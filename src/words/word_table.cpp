@@ -13,8 +13,6 @@ constexpr int INITIAL_SLOT_BITS = 12;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 
-// Words are kept zero-padded to whole 8-byte chunks in the arena, so that their hashes can be
-// made again by chunks when the index grows.
 uint64_t chunk(const char* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -57,16 +55,8 @@ uint64_t mix_chunk(uint64_t h, uint64_t v) {
   return h ^ (h >> 29);
 }
 
-// The hash of a word held zero-padded to whole chunks.
-uint64_t padded_hash(const char* padded, size_t length) {
-  uint64_t h = head_hash(chunk(padded), length > 8 ? chunk(padded + 8) : 0, length);
-  for (size_t at = 16; at < length; at += 8) h = mix_chunk(h, chunk(padded + at));
-  return h;
-}
-
 uint64_t stored_hash(const WordTable& table, uint32_t id) {
-  const WordEntry& e = table.entries[id];
-  return padded_hash(table.arena.data() + e.offset, e.length);
+  return word_key(word_of(table, id)).hash;
 }
 
 size_t first_slot(const WordTable& table, uint64_t hash) {
@@ -212,16 +202,10 @@ inline Registration register_with_key(WordTable& table, std::string_view word, c
 }  // namespace
 
 WordKey word_key(std::string_view word) {
-  WordKey key{{0, 0}, 0};
-  std::memcpy(key.head, word.data(), std::min<size_t>(word.size(), 16));
-  uint64_t h = head_hash(key.head[0], key.head[1], word.size());
-  for (size_t at = 16; at < word.size(); at += 8) {
-    uint64_t v = 0;
-    std::memcpy(&v, word.data() + at, std::min<size_t>(word.size() - at, 8));
-    h = mix_chunk(h, v);
-  }
-  key.hash = h;
-  return key;
+  // A copy with the room that padded_word_key reads.
+  char padded[128] = {};
+  std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 64));
+  return padded_word_key(padded, word.size());
 }
 
 WordKey padded_word_key(const char* word, size_t length) {

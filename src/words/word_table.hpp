@@ -67,6 +67,7 @@ struct WordKey {
   uint64_t hash;
 };
 
+// `word` has at most 63 bytes, as for register_word.
 WordKey word_key(std::string_view word);
 // The same key, read in whole 8-byte chunks: the 64 bytes from `word` on must be readable.
 WordKey padded_word_key(const char* word, size_t length);
