@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "intake/character_conversion.hpp"
-#include "intake/line_preparation.hpp"
+#include "driver/word_counting.hpp"
+#include "intake/converted_text.hpp"
+#include "intake/text_source.hpp"
 #include "results/gap_sort.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "words/word_extraction.hpp"
@@ -42,46 +44,59 @@ std::vector<std::string> sample_lines() {
   return lines;
 }
 
-size_t total_bytes(const std::vector<std::string>& lines) {
-  size_t n = 0;
-  for (const auto& l : lines) n += l.size() + 1;
-  return n;
-}
+// The sample as a file, for the intake path the program runs.
+class SampleFile {
+ public:
+  SampleFile() {
+    const std::string pattern =
+        (std::filesystem::temp_directory_path() / "micro-bench-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    path_ = name.data();
+    std::string data;
+    for (const auto& line : sample_lines()) data += line + "\n";
+    bytes_ = data.size();
+    benchmark::DoNotOptimize(::write(fd, data.data(), data.size()));
+    ::close(fd);
+  }
+  ~SampleFile() { std::filesystem::remove(path_); }
+  const std::string& path() const { return path_; }
+  size_t bytes() const { return bytes_; }
 
-void BM_PrepareAndConvert(benchmark::State& state) {
-  const auto lines = sample_lines();
-  std::string prepared, scratch, converted;
+ private:
+  std::string path_;
+  size_t bytes_ = 0;
+};
+
+// Reading, preparation and conversion, without markup removal (Arg 0) and with it (Arg 1).
+void BM_TextSource(benchmark::State& state) {
+  const SampleFile file;
+  intake::ConvertedText piece;
   for (auto _ : state) {
-    intake::MarkupState markup;
-    for (const auto& line : lines) {
-      intake::prepare_line(line, state.range(0) != 0, markup, prepared, scratch);
-      converted.clear();
-      benchmark::DoNotOptimize(intake::convert_characters(prepared, converted));
-    }
+    intake::TextSource source(file.path(), state.range(0) != 0);
+    while (source.next(piece)) benchmark::DoNotOptimize(piece.size());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(lines)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
 }
-BENCHMARK(BM_PrepareAndConvert)->Arg(0)->Arg(1);
+BENCHMARK(BM_TextSource)->Arg(0)->Arg(1);
 
+// Word extraction and counting of the converted sample.
 void BM_Extraction(benchmark::State& state) {
-  const auto lines = sample_lines();
-  std::vector<std::string> converted;
-  std::string prepared, scratch;
-  intake::MarkupState markup;
-  for (const auto& line : lines) {
-    intake::prepare_line(line, false, markup, prepared, scratch);
-    converted.emplace_back();
-    intake::convert_characters(prepared, converted.back());
-  }
-  sidefiles::ForbiddenList forbidden;
+  const SampleFile file;
+  std::vector<intake::ConvertedText> pieces;
+  intake::TextSource source(file.path(), false);
+  for (pieces.emplace_back(); source.next(pieces.back());) pieces.emplace_back();
+  const sidefiles::ForbiddenList forbidden;
+  text::TextFile no_log;
   for (auto _ : state) {
     words::WordTable table;
     words::empty_table(table);
-    words::WordExtraction x{false, &forbidden, &table, nullptr, {}};
-    for (auto& c : converted) words::extract_words(x, c);
+    driver::WordCounting counting(table, forbidden, no_log);
+    for (const auto& piece : pieces) words::extract_words(piece, false, counting);
     benchmark::DoNotOptimize(words::table_size(table));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total_bytes(lines)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
 }
 BENCHMARK(BM_Extraction);
 

@@ -2,13 +2,12 @@
 
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
+#include "driver/reports.hpp"
 #include "driver/run_clock.hpp"
 #include "driver/update_check.hpp"
-#include "intake/character_conversion.hpp"
-#include "intake/character_references.hpp"
-#include "intake/read_input_text.hpp"
-#include "intake/utf8_conversion.hpp"
-#include "intake/utf8_detection.hpp"
+#include "driver/word_counting.hpp"
+#include "intake/converted_text.hpp"
+#include "intake/text_source.hpp"
 #include "results/gap_sort.hpp"
 #include "results/result_files.hpp"
 #include "sidefiles/forbidden_list.hpp"
@@ -21,43 +20,29 @@ namespace driver {
 
 void run_analysis(const std::string& arguments) {
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
+  report_forbidden_count(forbidden.entry_count);
   sidefiles::reset_reject_log();
   const RunOptions options = parse_command_line(arguments);
 
-  // Reading, conversion and extraction are one pass over the lines; each phase's console
-  // lines still come in their order, after the reading.
+  // Reading, conversion and extraction go together, a piece of the text at a time; each phase
+  // reports in its turn.
+  report_reading_start(options.input_path);
+  intake::TextSource source(options.input_path, options.nohtml);
   words::WordTable table;
   words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
-  const bool utf8 = intake::is_utf8_file(options.input_path);
-  words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}, utf8};
-  int64_t converted_count = 0;
-  std::string converted;
-  std::vector<intake::DecodedCharacter> decoded;
-  if (options.nohtml) extraction.decoded = &decoded;
-  // The prepared pieces are converted as they come and examined many at a time, joined by
-  // spaces as the whole text is; a reference's offset stays the place it was put in the joined
-  // text.
-  constexpr size_t AT_ONCE = 1 << 14;
-  const auto examine = [&] {
-    words::extract_words(extraction, converted);
-    converted.clear();
-    decoded.clear();
-  };
-  intake::read_input_text(options, [&](std::string_view prepared) {
-    if (!converted.empty()) converted += ' ';
-    if (options.nohtml) {
-      converted_count += intake::convert_html_characters(prepared, utf8, converted, decoded);
-    } else {
-      converted_count += utf8 ? intake::convert_utf8_characters(prepared, converted)
-                              : intake::convert_characters(prepared, converted);
-    }
-    if (converted.size() >= AT_ONCE) examine();
-  });
-  examine();
+  WordCounting counting(table, forbidden, reject_log);
+  intake::ConvertedText piece;
+  int64_t lines = 0;
+  while (source.next(piece)) {
+    report_progress(lines, source.line_count());
+    lines = source.line_count();
+    words::extract_words(piece, options.nonumber, counting);
+  }
   sidefiles::close_reject_log(reject_log);
-  intake::print_conversion_count(converted_count);
-  words::report_words_found(table);
+  report_line_count(lines);
+  report_conversion_count(source.converted_count());
+  report_words_found(words::table_size(table), table.overflowed);
 
   for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
                                  results::SortRule::by_length}) {

@@ -171,8 +171,4 @@ int64_t convert_characters_without_vectors(std::string_view prepared, std::strin
   return convert_by_pieces<convert_piece_by_groups_of_eight>(prepared, out);
 }
 
-void print_conversion_count(int64_t count) {
-  text::console_print(text::trim_spaces(text::int_text(count)) + " Extrazeichen gewandelt.", true);
-}
-
 }  // namespace intake

@@ -51,6 +51,4 @@ int64_t convert_characters(std::string_view prepared, std::string& out);
 // The same, without the processor's vector instructions where convert_characters uses them.
 int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out);
 
-void print_conversion_count(int64_t count);
-
 }  // namespace intake

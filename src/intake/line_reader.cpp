@@ -1,22 +1,16 @@
 #include "intake/line_reader.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace intake {
 
 namespace {
 
-constexpr size_t BLOCK_SIZE = 1 << 20;
+constexpr size_t READ_BLOCK_SIZE = 1 << 20;
 constexpr size_t UNSEARCHED = SIZE_MAX;
 // Room after a block, which read_whole_lines lets the caller read.
 constexpr size_t SLACK = 64;
-constexpr char END_OF_DATA = 0x1A;
 
 // `may_hold_nul` is false for a line known to hold no 0x00 byte.
 std::string_view finish_line(std::string_view line, bool ended_by_lf, bool may_hold_nul = true) {
@@ -39,55 +33,24 @@ LineReader::~LineReader() {
 
 void LineReader::open(const std::string& path) {
   close();
-  if (path.empty()) return;
-  int fd;
-  do {
-    // Non-blocking, so that a named pipe never waits for a writer.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  fd_ = fd;
-  unread_ = static_cast<uint64_t>(info.st_size);
-  buffer_.resize(BLOCK_SIZE + SLACK);
+  if (file_.open(path)) buffer_.resize(READ_BLOCK_SIZE + SLACK);
 }
 
 void LineReader::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  unread_ = 0;
+  file_.close();
   begin_ = end_ = 0;
   pending_.clear();
 }
 
 bool LineReader::fill() {
-  begin_ = end_ = 0;
-  while (unread_ > 0 && end_ == 0) {
-    const size_t want = unread_ < BLOCK_SIZE ? static_cast<size_t>(unread_) : BLOCK_SIZE;
-    ssize_t n = ::read(fd_, buffer_.data(), want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      unread_ = 0;  // the file shrank or cannot be read: the data ends here
-      break;
-    }
-    end_ = static_cast<size_t>(n);
-    unread_ -= end_;
-    const void* stop = std::memchr(buffer_.data(), END_OF_DATA, end_);
-    if (stop != nullptr) {
-      end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.data());
-      unread_ = 0;
-    }
-    first_nul_ = UNSEARCHED;
-  }
+  begin_ = 0;
+  end_ = file_.read(buffer_.data(), READ_BLOCK_SIZE);
+  first_nul_ = UNSEARCHED;
   return end_ > 0;
 }
 
 bool LineReader::at_end() {
-  if (fd_ < 0) return true;
+  if (!file_.is_open()) return true;
   if (begin_ < end_) return false;
   return !fill();
 }

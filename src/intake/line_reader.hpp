@@ -1,7 +1,7 @@
 // Reads a text file as lines. LF ends a line, together with up to two CRs right before it; a CR
 // that is the very last byte of the data is dropped; a 0x1A byte ends the data, and so does the
-// file's size taken when it was opened; a 0x00 byte ends the text of its line. A file that
-// cannot be opened, or is not a regular file, reads as a file without lines.
+// file's size taken when it was opened (see InputFile); a 0x00 byte ends the text of its line.
+// A file that cannot be opened, or is not a regular file, reads as a file without lines.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "intake/input_file.hpp"
 
 namespace intake {
 
@@ -20,6 +22,8 @@ class LineReader {
   ~LineReader();
 
   void open(const std::string& path);
+  // Why the last open found no file to read (an errno value), 0 when it did.
+  int open_error() const { return file_.error(); }
   bool at_end();
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();
@@ -33,8 +37,7 @@ class LineReader {
  private:
   bool fill();
 
-  int fd_ = -1;
-  uint64_t unread_ = 0;  // bytes of the data not yet taken into the buffer
+  InputFile file_;
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;

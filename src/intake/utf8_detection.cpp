@@ -1,12 +1,6 @@
 #include "intake/utf8_detection.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace intake {
 
@@ -56,37 +50,6 @@ bool is_utf8(const Utf8Check& c) {
 bool is_utf8_text(std::string_view data) {
   Utf8Check check;
   feed_utf8(check, data);
-  return is_utf8(check);
-}
-
-bool is_utf8_file(const std::string& path) {
-  if (path.empty()) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  uint64_t unread = static_cast<uint64_t>(info.st_size);
-  std::vector<char> block(1 << 20);
-  Utf8Check check;
-  while (unread > 0) {
-    const size_t want = unread < block.size() ? static_cast<size_t>(unread) : block.size();
-    const ssize_t n = ::read(fd, block.data(), want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    unread -= static_cast<uint64_t>(n);
-    std::string_view data(block.data(), static_cast<size_t>(n));
-    // The data ends at a 0x1A byte, as it does for the line reader.
-    const size_t stop = data.find('\x1a');
-    if (stop != std::string_view::npos) {
-      data = data.substr(0, stop);
-      unread = 0;
-    }
-    if (!feed_utf8(check, data)) break;
-  }
-  ::close(fd);
   return is_utf8(check);
 }
 

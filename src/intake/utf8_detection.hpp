@@ -1,6 +1,5 @@
-// Whether a file is read as UTF-8: its data (up to a 0x1A byte or its size at opening) holds at
-// least one byte of 0x80 or above and is well-formed UTF-8 as a whole (shortest forms, no
-// surrogates, nothing above U+10FFFF). Every other file is read byte by byte.
+// Whether data is UTF-8: it holds at least one byte of 0x80 or above and is well-formed UTF-8 as
+// a whole (shortest forms, no surrogates, nothing above U+10FFFF).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +22,5 @@ bool feed_utf8(Utf8Check& check, std::string_view data);
 bool is_utf8(const Utf8Check& check);
 
 bool is_utf8_text(std::string_view data);
-bool is_utf8_file(const std::string& path);
 
 }  // namespace intake

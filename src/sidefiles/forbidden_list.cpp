@@ -1,8 +1,6 @@
 #include "sidefiles/forbidden_list.hpp"
 
 #include "intake/line_reader.hpp"
-#include "text/console.hpp"
-#include "text/text.hpp"
 #include "text/text_file.hpp"
 
 namespace sidefiles {
@@ -31,8 +29,6 @@ ForbiddenList load_forbidden_list() {
   while (!reader.at_end()) add_forbidden_line(list, reader.read_line());
   reader.close();
   finish_forbidden_list(list);
-  text::console_print(
-      text::trim_spaces(text::int_text(list.entry_count)) + " verbotene Domains eingelesen.", true);
   return list;
 }
 

@@ -22,7 +22,7 @@ struct ForbiddenList {
 bool add_forbidden_line(ForbiddenList& list, std::string_view line);
 void finish_forbidden_list(ForbiddenList& list);
 
-// Creates woerter.nicht when it is absent, reads it and prints the number of entries.
+// Creates woerter.nicht when it is absent and reads it.
 ForbiddenList load_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "text/number_form.hpp"
 
@@ -27,6 +28,24 @@ void flush(TextFile& file) {
 }
 
 }  // namespace
+
+TextFile::TextFile(TextFile&& other) noexcept : fd(other.fd), buffer(std::move(other.buffer)) {
+  other.fd = -1;
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    close_file(*this);
+    fd = other.fd;
+    buffer = std::move(other.buffer);
+    other.fd = -1;
+  }
+  return *this;
+}
+
+TextFile::~TextFile() {
+  close_file(*this);
+}
 
 TextFile open_text_file(const std::string& path, FileMode mode) {
   TextFile file;

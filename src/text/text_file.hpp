@@ -10,7 +10,15 @@ namespace text {
 
 enum class FileMode { write, append };
 
+// A file is closed, what is buffered written out, at the latest when its TextFile goes.
 struct TextFile {
+  TextFile() = default;
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&& other) noexcept;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
   int fd = -1;
   std::string buffer;
 };

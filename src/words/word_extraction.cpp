@@ -2,11 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "intake/utf8_conversion.hpp"
-#include "sidefiles/reject_log.hpp"
-#include "text/console.hpp"
-#include "text/text.hpp"
 #include "words/block_masks.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
@@ -15,24 +13,28 @@ namespace words {
 
 namespace {
 
-bool not_forbidden(const void* list, std::string_view word) {
-  return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
-}
+// What one call examines the piece with.
+struct Extraction {
+  const intake::ConvertedText& converted;
+  bool nonumber;
+  WordSink& sink;
+  std::string variant;  // scratch
+};
 
 // The disallowed character at `at` in the word: one byte, a UTF-8 character, or a character that
 // a reference put there; gives its bytes and its code.
-std::string_view disallowed_character(const WordExtraction& x, std::string_view word, size_t at,
+std::string_view disallowed_character(const Extraction& x, std::string_view word, size_t at,
                                       size_t offset, uint32_t& code) {
-  if (x.decoded != nullptr) {
-    for (const intake::DecodedCharacter& d : *x.decoded) {
-      if (offset + at >= d.offset && offset + at < d.offset + d.length) {
-        code = d.code;
-        return word.substr(d.offset - offset, d.length);
-      }
+  for (const intake::DecodedCharacter& d : x.converted.decoded()) {
+    if (offset + at >= d.offset && offset + at < d.offset + d.length) {
+      code = d.code;
+      return word.substr(d.offset - offset, d.length);
     }
   }
   code = static_cast<unsigned char>(word[at]);
-  if (!x.utf8 || code < 0x80) return word.substr(at, 1);
+  if (x.converted.reading() != intake::TextReading::utf8 || code < 0x80) {
+    return word.substr(at, 1);
+  }
   while (at > 0 && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80) --at;
   const size_t length = intake::decode_utf8(word.substr(at), code);
   return word.substr(at, length);
@@ -51,15 +53,14 @@ struct Candidates {
   size_t variants_used = 0;
 };
 
-void count_candidates(WordExtraction& x, Candidates& c) {
-  register_words(*x.table, c.span, c.count, x.forbidden == nullptr ? nullptr : not_forbidden,
-                 x.forbidden);
+void count_candidates(Extraction& x, Candidates& c) {
+  x.sink.count(c.span, c.count);
   c.count = 0;
   c.variants_used = 0;
 }
 
 // Leaves room for the plain words of the rest of the block.
-void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
+void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
   if (c.count >= BATCH - BLOCK_WORDS || c.variants_used + variant.size() + 64 > sizeof c.variants) {
     count_candidates(x, c);
   }
@@ -72,7 +73,7 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
 // A word that needs the whole examination: one with a byte outside ALLOWED_CHARS is logged,
 // and each hyphen variant of the others is a candidate if it has the shape of one. `offset` is
 // where the word stands in the piece.
-[[gnu::noinline]] void examine_special(WordExtraction& x, Candidates& c, std::string_view word,
+[[gnu::noinline]] void examine_special(Extraction& x, Candidates& c, std::string_view word,
                                        size_t offset) {
   uint8_t classes = 0;
   size_t last_disallowed = word.size();
@@ -82,12 +83,9 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
     if (!(cls & IS_ALLOWED)) last_disallowed = i;
   }
   if (last_disallowed < word.size()) {
-    if (x.reject_log != nullptr) {
-      uint32_t code = 0;
-      const std::string_view character =
-          disallowed_character(x, word, last_disallowed, offset, code);
-      sidefiles::log_rejected_word(*x.reject_log, character, code, word);
-    }
+    uint32_t code = 0;
+    const std::string_view character = disallowed_character(x, word, last_disallowed, offset, code);
+    x.sink.reject(character, code, word);
     return;
   }
   // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
@@ -102,8 +100,8 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
 
 // A word found in the text: a special one is examined; a plain candidate (3 to 63 bytes with a
 // letter) is kept without a branch, its slot written either way and taken only then.
-inline void add_word(WordExtraction& x, Candidates& c, const char* text, size_t start,
-                     size_t length, bool special, bool letter) {
+inline void add_word(Extraction& x, Candidates& c, const char* text, size_t start, size_t length,
+                     bool special, bool letter) {
   if (special) {
     examine_special(x, c, std::string_view(text + start, length), start);
     return;
@@ -114,12 +112,13 @@ inline void add_word(WordExtraction& x, Candidates& c, const char* text, size_t 
 
 }  // namespace
 
-void extract_words(WordExtraction& x, std::string& converted) {
-  // Words are found block by block from bit masks; the text is followed by a block of spaces
-  // so that every block can be read whole, and so that its last word ends inside the text.
+void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSink& sink) {
+  static_assert(intake::PADDING >= BLOCK_SIZE);
+  // Words are found block by block from bit masks; the text is followed by its padding of spaces,
+  // so that every block can be read whole and its last word ends inside the text.
+  Extraction x{converted, nonumber, sink, {}};
   const size_t n = converted.size();
-  converted.append(BLOCK_SIZE, ' ');
-  const char* text = converted.data();
+  const char* text = converted.text().data();
   Candidates candidates;
   // A word that reaches over the end of a block, and what it holds so far.
   bool open = false;
@@ -176,17 +175,6 @@ void extract_words(WordExtraction& x, std::string& converted) {
   }
   if (open) add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
   count_candidates(x, candidates);
-  converted.resize(n);
-}
-
-void report_words_found(const WordTable& table) {
-  const int64_t size = table_size(table);
-  for (int64_t n = 100; n <= size; n += 100) text::progress_dot(n);
-  text::console_print(text::int_text(size) + " Woerter gefunden.", true);
-  if (table.overflowed) {
-    text::console_print(
-        "Achtung: Die Wortliste ist voll, weitere neue Woerter wurden nicht gezaehlt.", true);
-  }
 }
 
 }  // namespace words

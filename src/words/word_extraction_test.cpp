@@ -1,16 +1,13 @@
 #include "words/word_extraction.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
+#include <string>
 #include <vector>
 
-#include "sidefiles/reject_log.hpp"
+#include "sidefiles/forbidden_list.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
@@ -19,6 +16,33 @@ namespace {
 
 using Words = std::set<std::string>;
 
+bool not_forbidden(const void* list, std::string_view word) {
+  return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
+}
+
+// Counts the candidates in a table, the forbidden ones not, and notes each rejected word as a
+// line "character code word".
+class TestSink final : public WordSink {
+ public:
+  TestSink(WordTable& table, const sidefiles::ForbiddenList& forbidden)
+      : table_(table), forbidden_(forbidden) {}
+  void count(const WordSpan* words, size_t n) override {
+    register_words(table_, words, n, not_forbidden, &forbidden_);
+  }
+  void reject(std::string_view character, uint32_t code, std::string_view word) override {
+    note_rejected(character, code, word);
+  }
+  void note_rejected(std::string_view character, uint32_t code, std::string_view word) {
+    rejected.append(character).append(" ").append(std::to_string(code)).append(" ");
+    rejected.append(word).append("\n");
+  }
+  std::string rejected;
+
+ private:
+  WordTable& table_;
+  const sidefiles::ForbiddenList& forbidden_;
+};
+
 Words counted(const std::string& converted, bool nonumber = false,
               const std::vector<std::string>& forbidden_lines = {}) {
   sidefiles::ForbiddenList forbidden;
@@ -26,9 +50,8 @@ Words counted(const std::string& converted, bool nonumber = false,
   sidefiles::finish_forbidden_list(forbidden);
   WordTable table;
   empty_table(table);
-  WordExtraction x{nonumber, &forbidden, &table, nullptr, {}};
-  std::string piece = converted;
-  extract_words(x, piece);
+  TestSink sink(table, forbidden);
+  extract_words(intake::ConvertedText(converted), nonumber, sink);
   Words found;
   for (int64_t k = 1; k <= table_size(table); ++k) found.emplace(word_at(table, k));
   return found;
@@ -95,11 +118,9 @@ TEST(WordExtraction, CountsEveryOccurrence) {
   sidefiles::ForbiddenList forbidden;
   WordTable table;
   empty_table(table);
-  WordExtraction x{false, &forbidden, &table, nullptr, {}};
-  std::string first = "haus see-haus haus";
-  std::string second = "haus";
-  extract_words(x, first);
-  extract_words(x, second);
+  TestSink sink(table, forbidden);
+  extract_words(intake::ConvertedText("haus see-haus haus"), false, sink);
+  extract_words(intake::ConvertedText("haus"), false, sink);
   ASSERT_EQ(table_size(table), 2);
   EXPECT_EQ(word_at(table, 1), "haus");
   EXPECT_EQ(count_at(table, 1), 3);
@@ -111,10 +132,7 @@ TEST(WordExtraction, CountsEveryOccurrence) {
 // its hyphen variants that has a candidate's shape, a letter, no digit under -nonumber, and is
 // not forbidden.
 void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::ForbiddenList& list,
-                       WordTable& table, text::TextFile& log) {
-  const auto accept = [](const void* l, std::string_view w) {
-    return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(l), w);
-  };
+                       WordTable& table, TestSink& log) {
   std::vector<std::string> words_of_text;
   std::string word;
   for (char c : std::string(text) + " ") {
@@ -128,7 +146,7 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
   for (const std::string& w : words_of_text) {
     const size_t bad = w.find_last_not_of(ALLOWED_CHARS);
     if (bad != std::string::npos) {
-      sidefiles::log_rejected_word(log, w.substr(bad, 1), static_cast<unsigned char>(w[bad]), w);
+      log.note_rejected(w.substr(bad, 1), static_cast<unsigned char>(w[bad]), w);
       continue;
     }
     const bool letter = w.find_first_of(LETTERS) != std::string::npos;
@@ -136,25 +154,15 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
     std::string variant = w;
     do {
       if (has_candidate_shape(variant) && letter && !(nonumber && digit)) {
-        register_word(table, variant, accept, &list);
+        register_word(table, variant, not_forbidden, &list);
       }
     } while (drop_first_hyphen(variant));
   }
 }
 
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Random texts in many pieces, with words of every length (many reaching over the 64-byte blocks
 // the extraction reads), runs of spaces, hyphens, digits and disallowed bytes.
 TEST(WordExtraction, AgreesWithReadingWordByWord) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("word_extraction_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
   std::mt19937 r(7);
   const std::string bytes =
       "abcdefghijklmnopqrstuvwxyz"
@@ -174,9 +182,8 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
     WordTable slow;
     empty_table(fast);
     empty_table(slow);
-    text::TextFile fast_log = text::open_text_file((dir / "fast").string(), text::FileMode::write);
-    text::TextFile slow_log = text::open_text_file((dir / "slow").string(), text::FileMode::write);
-    WordExtraction x{nonumber, &forbidden, &fast, &fast_log, {}};
+    TestSink fast_sink(fast, forbidden);
+    TestSink slow_sink(slow, forbidden);
     for (int piece = 0; piece < 40; ++piece) {
       std::string text;
       const size_t length = r() % 400;
@@ -200,21 +207,16 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
           }
         }
       }
-      read_word_by_word(text, nonumber, forbidden, slow, slow_log);
-      const std::string before = text;
-      extract_words(x, text);
-      ASSERT_EQ(text, before);
+      read_word_by_word(text, nonumber, forbidden, slow, slow_sink);
+      extract_words(intake::ConvertedText(text), nonumber, fast_sink);
     }
-    text::close_file(fast_log);
-    text::close_file(slow_log);
     ASSERT_EQ(table_size(fast), table_size(slow)) << "round " << round;
     for (int64_t k = 1; k <= table_size(fast); ++k) {
       ASSERT_EQ(word_at(fast, k), word_at(slow, k)) << "round " << round << " position " << k;
       ASSERT_EQ(count_at(fast, k), count_at(slow, k)) << "round " << round << " position " << k;
     }
-    ASSERT_EQ(file_bytes(dir / "fast"), file_bytes(dir / "slow")) << "round " << round;
+    ASSERT_EQ(fast_sink.rejected, slow_sink.rejected) << "round " << round;
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

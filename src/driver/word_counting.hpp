@@ -1,0 +1,28 @@
+// What the analysis does with the outcomes of word extraction: candidates are counted in the
+// word table, a new one only when the forbidden list does not hold it; rejected words go to the
+// rejected-character log.
+#pragma once
+
+#include "sidefiles/forbidden_list.hpp"
+#include "text/text_file.hpp"
+#include "words/word_sink.hpp"
+#include "words/word_table.hpp"
+
+namespace driver {
+
+class WordCounting final : public words::WordSink {
+ public:
+  WordCounting(words::WordTable& table, const sidefiles::ForbiddenList& forbidden,
+               text::TextFile& reject_log)
+      : table_(table), forbidden_(forbidden), reject_log_(reject_log) {}
+
+  void count(const words::WordSpan* words, size_t n) override;
+  void reject(std::string_view character, uint32_t code, std::string_view word) override;
+
+ private:
+  words::WordTable& table_;
+  const sidefiles::ForbiddenList& forbidden_;
+  text::TextFile& reject_log_;
+};
+
+}  // namespace driver

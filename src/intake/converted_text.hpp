@@ -1,0 +1,56 @@
+// Converted text as intake hands it to word extraction: the converted form of one or more
+// prepared pieces of the input, joined by one space each, so that its words are those of the
+// whole text at that place. The characters that character references put into it as they are
+// (see character_references.hpp) are listed with their offsets in it, and it says how its file
+// is read, which decides how a disallowed character is shown in the log.
+//
+// Invariants: once sealed, text() is followed by PADDING readable spaces, so that the text can be
+// read in whole 64-byte blocks and its last word ends inside it; every decoded character lies
+// inside text().
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intake/character_references.hpp"
+#include "intake/text_reading.hpp"
+
+namespace intake {
+
+inline constexpr size_t PADDING = 64;
+
+class ConvertedText {
+ public:
+  ConvertedText() { seal(); }
+  // A sealed text of `converted` (tests and tools build their text this way).
+  explicit ConvertedText(std::string_view converted, TextReading reading = TextReading::bytes,
+                         std::vector<DecodedCharacter> decoded = {});
+
+  // Empties the text for the pieces of a file read as `reading`.
+  void clear(TextReading reading);
+  // Starts the next piece: puts the joining space after a text that is not empty, and gives the
+  // bytes to append the piece's converted form to. Unseals the text.
+  std::string& next_piece();
+  // Where the converter of the current piece lists its decoded characters.
+  std::vector<DecodedCharacter>& decoded_of_piece() { return decoded_; }
+  void seal();
+
+  // REQUIRES: sealed.
+  std::string_view text() const { return std::string_view(bytes_.data(), size_); }
+  const std::vector<DecodedCharacter>& decoded() const { return decoded_; }
+  TextReading reading() const { return reading_; }
+  bool empty() const { return size() == 0; }
+  // Of the text, without the padding, also while a piece is being added.
+  size_t size() const { return sealed_ ? size_ : bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  size_t size_ = 0;  // of the text, without the padding
+  bool sealed_ = false;
+  std::vector<DecodedCharacter> decoded_;
+  TextReading reading_ = TextReading::bytes;
+};
+
+}  // namespace intake

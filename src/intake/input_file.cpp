@@ -1,0 +1,77 @@
+#include "intake/input_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace intake {
+
+namespace {
+
+constexpr char END_OF_DATA = 0x1A;
+
+}  // namespace
+
+InputFile::~InputFile() {
+  close();
+}
+
+bool InputFile::open(const std::string& path) {
+  close();
+  error_ = 0;
+  if (path.empty()) {
+    error_ = ENOENT;
+    return false;
+  }
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error_ = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  }
+  if (error_ != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  unread_ = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
+size_t InputFile::read(char* buffer, size_t most) {
+  while (fd_ >= 0 && unread_ > 0) {
+    const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
+    const ssize_t n = ::read(fd_, buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the file shrank or cannot be read: the data ends here
+    size_t got = static_cast<size_t>(n);
+    unread_ -= got;
+    const void* stop = std::memchr(buffer, END_OF_DATA, got);
+    if (stop != nullptr) {
+      got = static_cast<size_t>(static_cast<const char*>(stop) - buffer);
+      unread_ = 0;
+    }
+    if (got > 0) return got;
+  }
+  unread_ = 0;
+  return 0;
+}
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  unread_ = 0;
+}
+
+}  // namespace intake

@@ -1,0 +1,36 @@
+// One input file as the program reads it: opened without blocking (a named pipe never waits for
+// a writer), read only when it is a regular file, and its data ends at its size taken when it
+// was opened or at its first 0x1A byte, whichever comes first. A file that cannot be opened, or
+// is not a regular file, has no data.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace intake {
+
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Returns false when the file cannot be opened or is not a regular file; error() then says
+  // why (an errno value; EISDIR for a directory, EINVAL for anything else that is no file).
+  bool open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+  int error() const { return error_; }
+  // Reads the next bytes of the data into `buffer`, at most `most`; returns how many, 0 once the
+  // data has ended (a read that fails ends it too).
+  size_t read(char* buffer, size_t most);
+  void close();
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  uint64_t unread_ = 0;  // bytes of the data not read yet
+};
+
+}  // namespace intake

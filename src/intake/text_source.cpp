@@ -1,0 +1,61 @@
+#include "intake/text_source.hpp"
+
+#include "intake/character_conversion.hpp"
+#include "intake/utf8_conversion.hpp"
+
+namespace intake {
+
+namespace {
+
+// Without markup removal, lines go on many at a time: those that stand whole in the next 16 KiB
+// of the read block, a piece that stays in the processor's caches while it is cut and converted.
+constexpr size_t WHOLE_LINES_WINDOW = 1 << 14;
+// A piece of converted text is handed on once it has grown to this size, so that extraction
+// reads it while it is still in the caches.
+constexpr size_t PIECE_FILL = 1 << 14;
+
+}  // namespace
+
+TextSource::TextSource(const std::string& path, bool nohtml)
+    : nohtml_(nohtml), reading_(decide_reading(path)) {
+  reader_.open(path);
+}
+
+bool TextSource::next(ConvertedText& out) {
+  out.clear(reading_);
+  bool any = false;
+  while (!reader_.at_end()) {
+    any = true;
+    const std::span<char> lines =
+        nohtml_ ? std::span<char>() : reader_.read_whole_lines(WHOLE_LINES_WINDOW);
+    std::string_view prepared;
+    if (!lines.empty()) {
+      line_count_ += cut_lines(lines);
+      prepared = std::string_view(lines.data(), lines.size());
+    } else if (nohtml_) {
+      prepare_line(reader_.read_line(), true, markup_, prepared_, scratch_);
+      prepared = prepared_;
+      ++line_count_;
+    } else {
+      prepared = cut_line_end(reader_.read_line());
+      ++line_count_;
+    }
+    convert(prepared, out);
+    if (out.size() >= PIECE_FILL) break;
+  }
+  out.seal();
+  return any;
+}
+
+void TextSource::convert(std::string_view prepared, ConvertedText& out) {
+  std::string& bytes = out.next_piece();
+  const bool utf8 = reading_ == TextReading::utf8;
+  if (nohtml_) {
+    converted_count_ += convert_html_characters(prepared, utf8, bytes, out.decoded_of_piece());
+  } else {
+    converted_count_ +=
+        utf8 ? convert_utf8_characters(prepared, bytes) : convert_characters(prepared, bytes);
+  }
+}
+
+}  // namespace intake

@@ -1,0 +1,53 @@
+// The file to analyse as a source of converted text. It decides once how the file is read
+// (text_reading.hpp), then reads it line by line, prepares each line (trimmed, lower-cased,
+// without markup when asked, without a hyphen at its end) and converts it, and hands the result
+// on in pieces of converted text (converted_text.hpp) that together are the whole text: the
+// prepared lines joined by one space each. No more than one read block, or one longer line, is
+// held at a time.
+//
+// A file that cannot be opened reads as a file without lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "intake/converted_text.hpp"
+#include "intake/line_preparation.hpp"
+#include "intake/line_reader.hpp"
+#include "intake/text_reading.hpp"
+
+namespace intake {
+
+class TextSource {
+ public:
+  // `nohtml`: markup is removed and character references are decoded.
+  TextSource(const std::string& path, bool nohtml);
+  TextSource(const TextSource&) = delete;
+  TextSource& operator=(const TextSource&) = delete;
+
+  // Replaces `out` with the converted form of the next lines, some 16 KiB of it, and seals it;
+  // returns false, leaving `out` empty, once every line has been handed on.
+  bool next(ConvertedText& out);
+
+  // Why the file could not be opened (an errno value), 0 when it could.
+  int open_error() const { return reader_.open_error(); }
+  TextReading reading() const { return reading_; }
+  // Lines read so far.
+  int64_t line_count() const { return line_count_; }
+  // Bytes or characters replaced through the conversion tables so far.
+  int64_t converted_count() const { return converted_count_; }
+
+ private:
+  void convert(std::string_view prepared, ConvertedText& out);
+
+  const bool nohtml_;
+  const TextReading reading_;
+  LineReader reader_;
+  MarkupState markup_;
+  std::string prepared_;
+  std::string scratch_;
+  int64_t line_count_ = 0;
+  int64_t converted_count_ = 0;
+};
+
+}  // namespace intake
