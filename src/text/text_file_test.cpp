@@ -48,6 +48,19 @@ TEST(TextFile, WriteTruncatesAppendKeepsAndLinesEndWithCrLf) {
   EXPECT_EQ(slurp(name), "");
 }
 
+TEST(TextFile, GoingOutOfScopeWritesWhatIsBuffered) {
+  TempDir dir;
+  const std::string name = (dir.path / "f").string();
+  {
+    TextFile f = open_text_file(name, FileMode::write);
+    file_print(f, "a", true);
+    TextFile moved = std::move(f);
+    file_print(moved, "b", true);
+    file_print(f, "lost", true);  // a moved-from file is closed
+  }
+  EXPECT_EQ(slurp(name), "a\r\nb\r\n");
+}
+
 TEST(TextFile, UnopenableFileAbsorbsWritesAndClose) {
   TempDir dir;
   fs::create_directory(dir.path / "d");
