@@ -161,8 +161,8 @@ TEST(AnalysisRun, CountsBeyondSixteenBits) {
   EXPECT_EQ(dir.read("woerter.liste"), crlf({"haus", "see"}));
 }
 
-// Words that share their first 8, 16 or 21 bytes; where the longer word comes first, the bytes
-// after the shared ones decide, not the length.
+// Words that first differ after their 8th byte, and after their 16th: the bytes after the shared
+// start decide, also where the longer word comes first.
 TEST(AnalysisRun, AlphabeticalOrderOfLongWordsWithLongCommonStarts) {
   const std::pair<const char*, int> words[] = {
       {"kartoffel", 6},
