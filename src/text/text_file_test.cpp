@@ -73,7 +73,8 @@ TEST(TextFile, LargeContentArrivesWhole) {
     expected += "wort\r\n";
   }
   close_file(f);
-  // Sizes first, then the first differing offset: a diff of two texts this long takes minutes.
+  // Sizes first, then the first differing offset: the diff of two texts this long takes the better
+  // part of a minute.
   const std::string written = slurp(name);
   ASSERT_EQ(written.size(), expected.size());
   const size_t at = static_cast<size_t>(
