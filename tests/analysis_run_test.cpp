@@ -141,6 +141,58 @@ TEST(AnalysisRun, ConversionCountAndUmlauts) {
   EXPECT_EQ(dir.read("woerter.liste"), crlf({"groesse", "maerchen", "strasse", "und"}));
 }
 
+// Counts past what 16 bits hold: 70,000 and exactly 65,536.
+TEST(AnalysisRun, CountsBeyondSixteenBits) {
+  std::string input;
+  std::string hundred_haus, hundred_see;
+  for (int k = 0; k < 100; ++k) {
+    hundred_haus += "haus ";
+    hundred_see += "see ";
+  }
+  for (int line = 0; line < 700; ++line) input += hundred_haus + "\n";
+  for (int line = 0; line < 655; ++line) input += hundred_see + "\n";
+  for (int k = 0; k < 36; ++k) input += "see ";
+  input += "\n";
+  Workdir dir;
+  dir.write("t.txt", input);
+  const RunResult r = run_program(dir, {"t.txt"});
+  EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", dots(13) + "1356", 0, 0, "2"));
+  EXPECT_EQ(dir.read("woerter.anzahl"), crlf({" 70000 haus", " 65536 see"}));
+  EXPECT_EQ(dir.read("woerter.liste"), crlf({"haus", "see"}));
+}
+
+// Words that first differ after their 8th byte, and after their 16th: the bytes after the shared
+// start decide, also where the longer word comes first.
+TEST(AnalysisRun, AlphabeticalOrderOfLongWordsWithLongCommonStarts) {
+  const std::pair<const char*, int> words[] = {
+      {"kartoffel", 6},
+      {"kartoffelpuffer", 5},
+      {"kartoffelsalat", 4},
+      {"donaudampfschiffkapitaen", 3},
+      {"donaudampfschiffahrtskapitaen", 2},
+      {"donaudampfschiffahrtsgesellschaft", 1},
+  };
+  std::string input;
+  for (const auto& [word, count] : words) {
+    for (int k = 0; k < count; ++k) input += std::string(word) + " ";
+    input += "\n";
+  }
+  Workdir dir;
+  dir.write("t.txt", input);
+  const RunResult r = run_program(dir, {"t.txt"});
+  EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "6", 0, 0, "6"));
+  EXPECT_EQ(dir.read("woerter.anzahl"),
+            crlf({" 6 kartoffel", " 5 kartoffelpuffer", " 4 kartoffelsalat",
+                  " 3 donaudampfschiffkapitaen", " 2 donaudampfschiffahrtskapitaen",
+                  " 1 donaudampfschiffahrtsgesellschaft"}));
+  EXPECT_EQ(dir.read("woerter.liste"),
+            crlf({"donaudampfschiffahrtsgesellschaft", "donaudampfschiffahrtskapitaen",
+                  "donaudampfschiffkapitaen", "kartoffel", "kartoffelpuffer", "kartoffelsalat"}));
+  EXPECT_EQ(dir.read("woerter.laenge"),
+            crlf({"donaudampfschiffahrtsgesellschaft", "donaudampfschiffahrtskapitaen",
+                  "donaudampfschiffkapitaen", "kartoffelpuffer", "kartoffelsalat", "kartoffel"}));
+}
+
 // 600 distinct words of two lengths in a scrambled order: enough lines, words and sort passes
 // for dots in every phase.
 TEST(AnalysisRun, DotsOfReadingWordsAndSorting) {

@@ -51,6 +51,9 @@ TEST(UpdateCheck, TableOfVersionFiles) {
       {"10.20.30", notice(".20.30")},
       {"1.1", NO_NEW},
       {"", NO_NEW},
+      {"\"1.2\"5", NO_NEW},  // the closing quote ends the item
+      {"1.\xE4", NO_NEW},    // a byte of 0x80 or above ranks below every ASCII byte
+      {"  " + std::string(1018, '9') + "abcdef" + "ghijk", notice("abcdef")},  // 1024 kept
   };
   for (const Case& c : cases) {
     Workdir dir;

@@ -76,6 +76,30 @@ TEST(Utf8Run, TypographyLettersAndForeignCharacters) {
             "Zeichen \xF0\x9F\x98\x80 (128512) im Wort \"lach\xF0\x9F\x98\x80\" nicht erlaubt."}));
 }
 
+// The data ends at a 0x1A byte for the decision as for the reading: a Windows code page byte
+// after it does not make a UTF-8 file one to read byte by byte.
+TEST(Utf8Run, BytesAfterEndOfFileMarkDoNotDecide) {
+  Workdir dir;
+  const std::string input =
+      "F\xC3\xBCr Stra\xC3\x9F"
+      "e\r\n\x1A\xFC\xC3\r\n";
+  dir.write("t.txt", input);
+  const RunResult r = run_program(dir, {"t.txt"});
+  EXPECT_EQ(normalise_elapsed(r.out),
+            banner() + "0 verbotene Domains eingelesen.\nZu analysierende Datei: t.txt\n" +
+                "Einlesen1 Zeilen \n2 Extrazeichen gewandelt.\n2 Woerter gefunden.\n" +
+                "Sortieren\nSortieren\nSortieren\n" + elapsed_line());
+  const std::map<std::string, std::string> expected = {
+      {"t.txt", input},
+      {"woerter.nicht", ""},
+      {"woerter.sonderzeichen", crlf({"Sonderzeichen, die nicht benutzt wurden:"})},
+      {"woerter.anzahl", crlf({" 1 fuer", " 1 strasse"})},
+      {"woerter.liste", crlf({"fuer", "strasse"})},
+      {"woerter.laenge", crlf({"strasse", "fuer"})},
+  };
+  EXPECT_EQ(dir.files(), expected);
+}
+
 TEST(Utf8Run, AlmostUtf8FilesAreReadByteByByte) {
   struct Case {
     std::string name;

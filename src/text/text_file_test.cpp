@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,7 +86,15 @@ TEST(TextFile, LargeContentArrivesWhole) {
     expected += "wort\r\n";
   }
   close_file(f);
-  EXPECT_EQ(slurp(name), expected);
+  // Sizes first, then the first differing offset: the diff of two texts this long takes the better
+  // part of a minute.
+  const std::string written = slurp(name);
+  ASSERT_EQ(written.size(), expected.size());
+  const size_t at = static_cast<size_t>(
+      std::mismatch(written.begin(), written.end(), expected.begin()).first - written.begin());
+  EXPECT_EQ(at, written.size()) << "first difference at offset " << at << ": "
+                                << testing::PrintToString(written.substr(at, 16)) << " instead of "
+                                << testing::PrintToString(expected.substr(at, 16));
 }
 
 }  // namespace
