@@ -18,7 +18,7 @@
 
 namespace driver {
 
-void run_analysis(const std::string& arguments) {
+void run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes) {
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   report_forbidden_count(forbidden.entry_count);
   sidefiles::reset_reject_log();
@@ -27,7 +27,7 @@ void run_analysis(const std::string& arguments) {
   // Reading, conversion and extraction go together, a piece of the text at a time; each phase
   // reports in its turn.
   report_reading_start(options.input_path);
-  intake::TextSource source(options.input_path, options.nohtml);
+  intake::TextSource source(options.input_path, options.nohtml, sizes);
   words::WordTable table;
   words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "intake/line_reader.hpp"
+
 namespace driver {
 
 int run(const std::string& arguments);
-void run_analysis(const std::string& arguments);
+// `sizes`: the line reader's sizes, which a test may make small.
+void run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes = {});
 
 }  // namespace driver

@@ -117,12 +117,19 @@ const char* end_of_open(const char* from, const char* end, MarkupState& state) {
 
 void remove_markup(std::string_view line, MarkupState& state, std::string& out) {
   out.clear();
-  const char* p = line.data();
-  const char* end = p + line.size();
+  remove_markup_piece(line, true, state, out);
+}
+
+void remove_markup_piece(std::string_view piece, bool first_piece, MarkupState& state,
+                         std::string& out) {
+  const char* p = piece.data();
+  const char* end = p + piece.size();
+  if (first_piece) state.began_on_line = false;
   if (state.open != MarkupState::none) {
     p = end_of_open(p, end, state);
     if (p == nullptr) return;
     state.open = MarkupState::none;
+    if (state.began_on_line) out.push_back(' ');
   }
   while (p < end) {
     const char* open = find_byte(p, end, '<');
@@ -144,6 +151,7 @@ void remove_markup(std::string_view line, MarkupState& state, std::string& out) 
     } else {
       state.open = MarkupState::tag;
     }
+    state.began_on_line = true;
     const char* after = end_of_open(from, end, state);
     if (after == nullptr) return;
     state.open = MarkupState::none;
@@ -241,6 +249,59 @@ void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::s
     squeeze_spaces(out);
   }
   if (!out.empty() && out.back() == '-') out.pop_back();
+}
+
+namespace {
+
+// Lower-cases A-Z and keeps one space of every run, also across pieces; leading spaces of the
+// line go because `after_space` starts set.
+void lower_squeeze_piece(std::string_view piece, bool& after_space, std::string& out) {
+  for (const char c : piece) {
+    const bool space = c == ' ';
+    if (!(space && after_space)) out.push_back(LOWER[static_cast<unsigned char>(c)]);
+    after_space = space;
+  }
+}
+
+void squeeze_piece(std::string_view piece, bool& after_space, std::string& out) {
+  for (const char c : piece) {
+    const bool space = c == ' ';
+    if (!(space && after_space)) out.push_back(c);
+    after_space = space;
+  }
+}
+
+}  // namespace
+
+std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bool last_piece,
+                                    MarkupState& state) {
+  text_.erase(0, returned_);
+  returned_ = 0;
+  if (first_piece) {
+    text_.clear();
+    after_space_ = true;
+    after_space_marked_ = false;
+  }
+  if (last_piece) {
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+  }
+  if (nohtml_) {
+    lowered_.clear();
+    lower_squeeze_piece(piece, after_space_, lowered_);
+    marked_.clear();
+    remove_markup_piece(lowered_, first_piece, state, marked_);
+    squeeze_piece(marked_, after_space_marked_, text_);
+  } else {
+    lower_squeeze_piece(piece, after_space_, text_);
+  }
+  if (last_piece) {
+    if (!text_.empty() && text_.back() == '-') text_.pop_back();
+    returned_ = text_.size();
+  } else {
+    const size_t space = text_.rfind(' ');
+    returned_ = space == std::string::npos ? 0 : space + 1;
+  }
+  return std::string_view(text_.data(), returned_);
 }
 
 }  // namespace intake

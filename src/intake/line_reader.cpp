@@ -7,7 +7,6 @@ namespace intake {
 
 namespace {
 
-constexpr size_t READ_BLOCK_SIZE = 1 << 20;
 constexpr size_t UNSEARCHED = SIZE_MAX;
 // Room after a block, which read_whole_lines lets the caller read.
 constexpr size_t SLACK = 64;
@@ -33,24 +32,26 @@ LineReader::~LineReader() {
 
 void LineReader::open(const std::string& path) {
   close();
-  if (file_.open(path)) buffer_.resize(READ_BLOCK_SIZE + SLACK);
+  if (file_.open(path)) buffer_.resize(sizes_.block + SLACK);
 }
 
 void LineReader::close() {
   file_.close();
   begin_ = end_ = 0;
   pending_.clear();
+  skipping_ = false;
 }
 
 bool LineReader::fill() {
   begin_ = 0;
-  end_ = file_.read(buffer_.data(), READ_BLOCK_SIZE);
+  end_ = file_.read(buffer_.data(), sizes_.block);
   first_nul_ = UNSEARCHED;
   return end_ > 0;
 }
 
 bool LineReader::at_end() {
   if (!file_.is_open()) return true;
+  if (skipping_) skip_rest_of_line();
   if (begin_ < end_) return false;
   return !fill();
 }
@@ -92,6 +93,76 @@ std::string_view LineReader::read_line() {
     }
     pending_.append(start, available);
     carried = true;
+    begin_ = end_;
+  }
+}
+
+void LineReader::skip_rest_of_line() {
+  while (begin_ < end_ || fill()) {
+    const void* lf = std::memchr(buffer_.data() + begin_, '\n', end_ - begin_);
+    if (lf != nullptr) {
+      begin_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+      break;
+    }
+    begin_ = end_;
+  }
+  skipping_ = false;
+}
+
+namespace {
+
+// Appends `data` to `line`, keeping one space of every run.
+void append_squeezed(std::string& line, std::string_view data) {
+  for (const char c : data) {
+    if (c == ' ' && !line.empty() && line.back() == ' ') continue;
+    line.push_back(c);
+  }
+}
+
+// The place of the last space in `data` after which a byte other than a space follows, or npos.
+size_t last_split(std::string_view data) {
+  const size_t last_other = data.find_last_not_of(' ');
+  if (last_other == std::string_view::npos || last_other == 0) return std::string_view::npos;
+  return data.rfind(' ', last_other - 1);
+}
+
+}  // namespace
+
+std::string_view LineReader::read_line_piece(bool& ends) {
+  if (skipping_) skip_rest_of_line();
+  ends = true;
+  for (;;) {
+    if (begin_ >= end_ && !fill()) {
+      piece_.swap(pending_);
+      pending_.clear();
+      return finish_line(piece_, false);
+    }
+    const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
+    const size_t lf = rest.find('\n');
+    if (lf != std::string_view::npos) {
+      begin_ += lf + 1;
+      if (pending_.empty()) return finish_line(rest.substr(0, lf), true);
+      pending_.append(rest.substr(0, lf));
+      piece_.swap(pending_);
+      pending_.clear();
+      return finish_line(piece_, true);
+    }
+    const size_t split =
+        pending_.size() + rest.size() >= sizes_.piece ? last_split(rest) : std::string_view::npos;
+    if (split != std::string_view::npos) {
+      piece_.assign(pending_);
+      piece_.append(rest.substr(0, split + 1));
+      pending_.clear();
+      begin_ += split + 1;
+      const size_t nul = piece_.find('\0');
+      ends = nul != std::string::npos;
+      if (ends) {
+        piece_.resize(nul);
+        skipping_ = true;
+      }
+      return piece_;
+    }
+    append_squeezed(pending_, rest);
     begin_ = end_;
   }
 }

@@ -16,7 +16,15 @@ namespace intake {
 
 class LineReader {
  public:
+  // The size of a read block, and the length from which on a line whose end is not in the
+  // buffer comes in pieces (see read_line_piece); a test may make them small.
+  struct Sizes {
+    size_t block = 1 << 20;
+    size_t piece = 1 << 20;
+  };
+
   LineReader() = default;
+  explicit LineReader(Sizes sizes) : sizes_(sizes) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
   ~LineReader();
@@ -32,17 +40,30 @@ class LineReader {
   // read_line reads the next one. Valid until the next call; the caller may change them, and
   // may read the 64 bytes after them.
   std::span<char> read_whole_lines(size_t most);
+  // The next line, as read_line gives it, or the next piece of it when the line is long: once
+  // a line has reached Sizes::piece bytes without its end in the buffer, it is handed on up to
+  // the last space in the buffer after which a byte other than a space follows, space included.
+  // `ends` is set for the piece that ends the line: the last one, or the one that a 0x00 byte
+  // ends. The rules for the end of a line apply to the line as a whole, and runs of spaces in a
+  // line that is not handed on at once may be shortened to one space. Valid until the next call.
+  std::string_view read_line_piece(bool& ends);
   void close();
 
  private:
   bool fill();
 
+  // Skips the rest of a line that a 0x00 byte ended in one of its pieces.
+  void skip_rest_of_line();
+
+  Sizes sizes_;
   InputFile file_;
   std::vector<char> buffer_;
   size_t begin_ = 0;
   size_t end_ = 0;
   size_t first_nul_ = 0;  // of the buffer, or end_, once searched
   std::string pending_;   // a line that reaches over the end of the buffer
+  std::string piece_;
+  bool skipping_ = false;  // the rest of the current line is dropped
 };
 
 }  // namespace intake

@@ -16,8 +16,8 @@ constexpr size_t PIECE_FILL = 1 << 14;
 
 }  // namespace
 
-TextSource::TextSource(const std::string& path, bool nohtml)
-    : nohtml_(nohtml), reading_(decide_reading(path)) {
+TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes)
+    : nohtml_(nohtml), reading_(decide_reading(path)), reader_(sizes), long_line_(nohtml) {
   reader_.open(path);
 }
 
@@ -32,13 +32,19 @@ bool TextSource::next(ConvertedText& out) {
     if (!lines.empty()) {
       line_count_ += cut_lines(lines);
       prepared = std::string_view(lines.data(), lines.size());
-    } else if (nohtml_) {
-      prepare_line(reader_.read_line(), true, markup_, prepared_, scratch_);
-      prepared = prepared_;
-      ++line_count_;
     } else {
-      prepared = cut_line_end(reader_.read_line());
-      ++line_count_;
+      bool ends = false;
+      const std::string_view line = reader_.read_line_piece(ends);
+      if (in_long_line_ || !ends) {
+        prepared = long_line_.add(line, !in_long_line_, ends, markup_);
+        in_long_line_ = !ends;
+      } else if (nohtml_) {
+        prepare_line(line, true, markup_, prepared_, scratch_);
+        prepared = prepared_;
+      } else {
+        prepared = cut_line_end(line);
+      }
+      line_count_ += ends;
     }
     convert(prepared, out);
     if (out.size() >= PIECE_FILL) break;

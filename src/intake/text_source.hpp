@@ -2,8 +2,8 @@
 // (text_reading.hpp), then reads it line by line, prepares each line (trimmed, lower-cased,
 // without markup when asked, without a hyphen at its end) and converts it, and hands the result
 // on in pieces of converted text (converted_text.hpp) that together are the whole text: the
-// prepared lines joined by one space each. No more than one read block, or one longer line, is
-// held at a time.
+// prepared lines joined by one space each. A long line is taken in pieces, so that no more than
+// about two read blocks of the file are held at a time, or one longer word.
 //
 // A file that cannot be opened reads as a file without lines.
 #pragma once
@@ -21,7 +21,7 @@ namespace intake {
 class TextSource {
  public:
   // `nohtml`: markup is removed and character references are decoded.
-  TextSource(const std::string& path, bool nohtml);
+  TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes = {});
   TextSource(const TextSource&) = delete;
   TextSource& operator=(const TextSource&) = delete;
 
@@ -44,6 +44,8 @@ class TextSource {
   const TextReading reading_;
   LineReader reader_;
   MarkupState markup_;
+  PiecewiseLine long_line_;
+  bool in_long_line_ = false;  // pieces of the current line have been handed on
   std::string prepared_;
   std::string scratch_;
   int64_t line_count_ = 0;

@@ -1,7 +1,7 @@
 // LineReader on arbitrary bytes: no line holds LF, the number of lines follows the line ends,
 // and data without CR and 0x00 comes back whole when the lines are joined again. Read many
 // lines at a time and cut in place, the data gives the same lines and words as read line by
-// line and cut one by one.
+// line and cut one by one; read in pieces, it gives the same words again.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,5 +66,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (count != lines.size() || together != one_by_one) std::abort();
+
+  // Read in pieces, with small blocks, each line gives the words it gives read whole.
+  const size_t block = 64 + (size > 1 ? data[1] : 0u);
+  const size_t piece_size = 1 + (size > 2 ? data[2] % 100u : 0u);
+  intake::LineReader pieces({block, piece_size});
+  pieces.open("daten");
+  std::vector<std::string> in_pieces;
+  count = 0;
+  std::string line;
+  while (!pieces.at_end()) {
+    bool ends = false;
+    const std::string_view piece = pieces.read_line_piece(ends);
+    if (!ends && (piece.empty() || piece.back() != ' ')) std::abort();
+    line += piece;
+    if (ends) {
+      add_words(intake::cut_line_end(line), in_pieces);
+      line.clear();
+      ++count;
+    }
+  }
+  if (count != lines.size() || in_pieces != one_by_one) std::abort();
   return 0;
 }

@@ -1,0 +1,124 @@
+#include "intake/text_source.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace intake {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What extraction can see of the converted text: its words, and each decoded character with
+// the word it stands in and its place there.
+struct Seen {
+  std::vector<std::string> words;
+  std::vector<std::string> decoded;
+  int64_t lines = 0;
+  int64_t converted = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes) {
+  TextSource source(path, nohtml, sizes);
+  Seen seen;
+  ConvertedText piece;
+  while (source.next(piece)) {
+    const std::string_view text = piece.text();
+    size_t d = 0;
+    for (size_t i = 0; i < text.size();) {
+      while (i < text.size() && text[i] == ' ') ++i;
+      const size_t b = i;
+      while (i < text.size() && text[i] != ' ') ++i;
+      if (i == b) continue;
+      seen.words.emplace_back(text.substr(b, i - b));
+      for (; d < piece.decoded().size() && piece.decoded()[d].offset < i; ++d) {
+        const DecodedCharacter& c = piece.decoded()[d];
+        seen.decoded.push_back(std::to_string(seen.words.size()) + ":" +
+                               std::to_string(c.offset - b) + ":" + std::to_string(c.code));
+      }
+    }
+  }
+  seen.lines = source.line_count();
+  seen.converted = source.converted_count();
+  return seen;
+}
+
+std::string random_text(std::mt19937& r) {
+  static const char* const parts[] = {"Haus",
+                                      "see-",
+                                      "Boot",
+                                      "-",
+                                      " ",
+                                      "  ",
+                                      "\t",
+                                      "<b>",
+                                      "</b>",
+                                      "<a href=\"x y\">",
+                                      "<i",
+                                      ">",
+                                      "<!-- a -- b ",
+                                      "-->",
+                                      "<script>",
+                                      "x < y",
+                                      "</script >",
+                                      "<style a=b>",
+                                      "</style",
+                                      "&auml;",
+                                      "&#228;",
+                                      "&#xE4;",
+                                      "&amp",
+                                      "&foo;",
+                                      "\xE4",
+                                      "\xC3\xBC",
+                                      "\r",
+                                      "M\xFCller",
+                                      "e-mail",
+                                      "123",
+                                      "a1-b2",
+                                      "\xE2\x82\xAC",
+                                      "&#8364;",
+                                      "x\x00y"};
+  std::string text;
+  const int lines = 1 + static_cast<int>(r() % 12);
+  for (int l = 0; l < lines; ++l) {
+    const size_t length = r() % 4 == 0 ? 200 + r() % 3000 : r() % 60;
+    std::string line;
+    while (line.size() < length) {
+      const char* part = parts[r() % std::size(parts)];
+      line += std::string_view(part, part == parts[std::size(parts) - 1] ? 3 : std::strlen(part));
+    }
+    text += line;
+    if (l + 1 < lines || r() % 2 == 0) text += r() % 3 == 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+// A long line read in pieces gives exactly what it gives read whole: the same words, the same
+// decoded characters in them, the same counts.
+TEST(TextSource, LinesInPiecesReadAsWholeLines) {
+  std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(pattern.data());
+  const std::string path = (dir / "text").string();
+  std::mt19937 r(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << random_text(r);
+    const LineReader::Sizes small{64 + r() % 200, 1 + r() % 80};
+    for (const bool nohtml : {false, true}) {
+      const Seen whole = read_all(path, nohtml, {});
+      const Seen pieces = read_all(path, nohtml, small);
+      ASSERT_EQ(whole.words, pieces.words) << "round " << round << " nohtml " << nohtml;
+      ASSERT_EQ(whole, pieces) << "round " << round << " nohtml " << nohtml;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace intake
