@@ -50,7 +50,7 @@ check_documents() {
   cmp "$share/doc/sprachsieb/copyright" "$src/packaging/copyright"
   for page in "$share/man/man1/sprachsieb.1.gz" "$share/man/de/man1/sprachsieb.1.gz"; do
     [ -z "$(zcat "$page" | LC_ALL=C.UTF-8 groff -ww -z -K utf8 -man 2>&1)" ]
-    [ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)" ]
+    [ -z "$(LC_ALL=C.UTF-8 MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)" ]
     lexgrog "$page" | grep -q ': "sprachsieb - '
   done
 }
@@ -110,7 +110,7 @@ cmake -S "$src" -B "$tmp/local" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRACHSIEB
   -DVERSION_FILE_ADDRESS="http://127.0.0.1:$port/software/woerter.version" >/dev/null
 cmake --build "$tmp/local" -j4 >/dev/null
 for _ in $(seq 50); do
-  "$tmp/local/fernlader.exe" "===http://127.0.0.1:$port/" "$tmp/probe" 2>/dev/null && break
+  env -i "$tmp/local/fernlader.exe" "===http://127.0.0.1:$port/" "$tmp/probe" 2>/dev/null && break
   sleep 0.1
 done
 cmake --install "$tmp/local" --prefix "$tmp/local-prefix" >/dev/null
@@ -131,12 +131,13 @@ expected_update() {
 }
 
 # The PATH names only an empty directory: the shell can find the download program only in the
-# directories that sprachsieb adds for its own location.
+# directories that sprachsieb adds for its own location. Nothing else of the environment is
+# passed on, no proxy setting either.
 check_update() {
   local bin=$1 work
   work=$(mktemp -d "$tmp/update-XXXXXX")
   mkdir "$work/empty"
-  (cd "$work" && env PATH="$work/empty" "$bin/sprachsieb" update >"$work/out" 2>"$work/err")
+  (cd "$work" && env -i PATH="$work/empty" "$bin/sprachsieb" update >"$work/out" 2>"$work/err")
   sed -n '/^Check update/,$p' "$work/out" | cmp - <(expected_update)
   [ ! -s "$work/err" ]
   cmp "$work/woerter.version" "$tmp/site/software/woerter.version"
