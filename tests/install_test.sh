@@ -78,7 +78,8 @@ diff <(awk '$1 !~ /^d/ {sub("^\\./usr/", "", $6); print $1, $6}' <<<"$contents" 
 [ -z "$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' <<<"$contents")" ]
 [ -z "$(awk '$2 != "root/root"' <<<"$contents")" ]
 info=$(dpkg-deb -I "$deb")
-grep -q '^ Depends: libcurl4 (>= 7\.85), libc6 (>= .*libcurl4 (>= ' <<<"$info"
+# The libcurl bound set by hand, then what dpkg-shlibdeps found.
+grep -q '^ Depends: libcurl4 (>= 7\.85), .*libc6 (>= .*libcurl4 (>= ' <<<"$info"
 grep -q '^ Version: 1.2$' <<<"$info"
 grep -q '^  \.$' <<<"$info"  # the extended description has two paragraphs
 dpkg-deb -x "$deb" "$tmp/root"
