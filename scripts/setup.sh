@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need and is missing (Debian packages), or stops with
-# one line naming what is missing when it cannot install.
+# Installs the Debian packages that the build and the tests need and that are missing, saying
+# which; or stops with one line naming them when it cannot install. EXTRA_PACKAGES names more.
 set -euo pipefail
 
 need=()
@@ -11,18 +11,31 @@ have_cmd cmake || need+=(cmake)
 have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
 have_cmd python3 || need+=(python3)
-for pkg in libgtest-dev libcurl4-openssl-dev pkg-config ${EXTRA_PACKAGES:-}; do
+# The package test needs dpkg-shlibdeps (dpkg-dev) and file, the manual page checks groff and man.
+for pkg in libgtest-dev libcurl4-openssl-dev pkg-config dpkg-dev file groff-base man-db \
+  ${EXTRA_PACKAGES:-}; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 
-if [ ${#need[@]} -gt 0 ]; then
-  if have_cmd apt-get && [ "$(id -u)" = 0 ]; then
-    apt-get update -qq >/dev/null 2>&1 || true
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-  elif have_cmd apt-get && have_cmd sudo; then
-    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-  else
-    echo "missing: ${need[*]} (install these Debian packages)" >&2
-    exit 1
-  fi
+if [ ${#need[@]} -eq 0 ]; then
+  echo "Debian packages: all that the build needs are installed"
+  exit 0
+fi
+if have_cmd apt-get && [ "$(id -u)" = 0 ]; then
+  as_root=()
+elif have_cmd apt-get && have_cmd sudo; then
+  as_root=(sudo)
+else
+  echo "missing: ${need[*]} (install these Debian packages)" >&2
+  exit 1
+fi
+echo "Debian packages: installing ${need[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"${as_root[@]}" apt-get update -qq >"$log" 2>&1 || true
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" \
+  >>"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup.sh: installing ${need[*]} failed" >&2
+  exit 1
 fi

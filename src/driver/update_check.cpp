@@ -14,8 +14,8 @@ namespace driver {
 
 namespace {
 
-// The download program is installed beside this program; the command processor finds it there
-// when the PATH does not name another one first.
+// The download program lies beside this program in the build tree and in ../libexec/sprachsieb
+// of an installation; the command processor finds it there when the PATH names no other first.
 void add_own_directory_to_path() {
   std::string self(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
@@ -24,10 +24,10 @@ void add_own_directory_to_path() {
   const size_t slash = self.rfind('/');
   if (slash == std::string::npos) return;
   const std::string directory = slash == 0 ? "/" : self.substr(0, slash);
+  const std::string helpers = directory + ":" + self.substr(0, slash) + "/../libexec/sprachsieb";
   const char* path = std::getenv("PATH");
-  std::string value = path != nullptr && *path != '\0'
-                          ? std::string(path) + ":" + directory
-                          : "/usr/local/bin:/usr/bin:/bin:" + directory;
+  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" + helpers
+                                                       : "/usr/local/bin:/usr/bin:/bin:" + helpers;
   ::setenv("PATH", value.c_str(), 1);
 }
 
