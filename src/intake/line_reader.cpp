@@ -12,10 +12,8 @@ namespace intake {
 
 namespace {
 
-constexpr size_t BLOCK_SIZE = 1 << 20;
+constexpr size_t READ_BLOCK_SIZE = 1 << 20;
 constexpr size_t UNSEARCHED = SIZE_MAX;
-// Room after a block, which read_whole_lines lets the caller read.
-constexpr size_t SLACK = 64;
 constexpr char END_OF_DATA = 0x1A;
 
 // `may_hold_nul` is false for a line known to hold no 0x00 byte.
@@ -53,7 +51,7 @@ void LineReader::open(const std::string& path) {
   }
   fd_ = fd;
   unread_ = static_cast<uint64_t>(info.st_size);
-  buffer_.resize(BLOCK_SIZE + SLACK);
+  buffer_.resize(READ_BLOCK_SIZE);
 }
 
 void LineReader::close() {
@@ -67,7 +65,7 @@ void LineReader::close() {
 bool LineReader::fill() {
   begin_ = end_ = 0;
   while (unread_ > 0 && end_ == 0) {
-    const size_t want = unread_ < BLOCK_SIZE ? static_cast<size_t>(unread_) : BLOCK_SIZE;
+    const size_t want = unread_ < READ_BLOCK_SIZE ? static_cast<size_t>(unread_) : READ_BLOCK_SIZE;
     ssize_t n = ::read(fd_, buffer_.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "simd/padded_buffer.hpp"
 
 namespace intake {
 
@@ -26,7 +27,7 @@ class LineReader {
   // The next lines that stand whole in the buffer within `most` bytes, as they are in the data:
   // from the first byte of the first to the LF of the last. Empty when there is no such line:
   // read_line reads the next one. Valid until the next call; the caller may change them, and
-  // may read the 64 bytes after them.
+  // may read the simd::PADDING bytes after them.
   std::span<char> read_whole_lines(size_t most);
   void close();
 
@@ -34,8 +35,8 @@ class LineReader {
   bool fill();
 
   int fd_ = -1;
-  uint64_t unread_ = 0;  // bytes of the data not yet taken into the buffer
-  std::vector<char> buffer_;
+  uint64_t unread_ = 0;        // bytes of the data not yet taken into the buffer
+  simd::PaddedBuffer buffer_;  // a read block, and the padding after it
   size_t begin_ = 0;
   size_t end_ = 0;
   size_t first_nul_ = 0;  // of the buffer, or end_, once searched

@@ -5,9 +5,10 @@
 
 #include "intake/utf8_conversion.hpp"
 #include "sidefiles/reject_log.hpp"
+#include "simd/padding.hpp"
+#include "simd/window.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
-#include "words/block_masks.hpp"
 #include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
@@ -39,15 +40,17 @@ std::string_view disallowed_character(const WordExtraction& x, std::string_view 
 }
 
 constexpr size_t BATCH = 256;
-// A block adds at most 33 words: 32 that start in it and one that ends in it.
-constexpr size_t BLOCK_WORDS = BLOCK_SIZE / 2 + 1;
+// A window adds at most 33 words: 32 that start in it and one that ends in it.
+constexpr size_t WINDOW_WORDS = simd::WINDOW_SIZE / 2 + 1;
+// The bytes of the hyphen variants of a batch; each is shorter than a window.
+constexpr size_t VARIANT_ROOM = BATCH * simd::WINDOW_SIZE;
 
 // The candidates to count, in their order, and the room for hyphen variants, which are made
-// here: each with the 64 readable bytes that register_words asks for.
+// here: each with the readable padding that register_words asks for.
 struct Candidates {
   WordSpan span[BATCH];
   size_t count = 0;
-  char variants[BATCH * 64 + 64];
+  char variants[VARIANT_ROOM + simd::PADDING];
   size_t variants_used = 0;
 };
 
@@ -58,9 +61,9 @@ void count_candidates(WordExtraction& x, Candidates& c) {
   c.variants_used = 0;
 }
 
-// Leaves room for the plain words of the rest of the block.
+// Leaves room for the plain words of the rest of the window.
 void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
-  if (c.count >= BATCH - BLOCK_WORDS || c.variants_used + variant.size() + 64 > sizeof c.variants) {
+  if (c.count >= BATCH - WINDOW_WORDS || c.variants_used + variant.size() > VARIANT_ROOM) {
     count_candidates(x, c);
   }
   char* bytes = c.variants + c.variants_used;
@@ -115,21 +118,22 @@ inline void add_word(WordExtraction& x, Candidates& c, const char* text, size_t 
 }  // namespace
 
 void extract_words(WordExtraction& x, std::string& converted) {
-  // Words are found block by block from bit masks; the text is followed by a block of spaces
-  // so that every block can be read whole, and so that its last word ends inside the text.
+  // Words are found window by window from bit masks; the text is followed by its padding, as
+  // spaces, so that every window can be read whole, and so that its last word ends inside the
+  // text.
   const size_t n = converted.size();
-  converted.append(BLOCK_SIZE, ' ');
+  converted.append(simd::PADDING, ' ');
   const char* text = converted.data();
   Candidates candidates;
-  // A word that reaches over the end of a block, and what it holds so far.
+  // A word that reaches over the end of a window, and what it holds so far.
   bool open = false;
   size_t open_start = 0;
   bool open_special = false;
   bool open_letter = false;
-  for (size_t b = 0; b < n; b += BLOCK_SIZE) {
-    const BlockMasks m = block_masks(text + b);
+  for (size_t b = 0; b < n; b += simd::WINDOW_SIZE) {
+    const simd::WordMasks m = simd::word_masks(text + b);
     const uint64_t special = ~(m.space | m.letter | m.digit) | (x.nonumber ? m.digit : 0);
-    uint64_t continued = 0;  // the bytes that end a word begun in an earlier block
+    uint64_t continued = 0;  // the bytes that end a word begun in an earlier window
     if (open) {
       if (m.space == 0) {
         open_special = open_special || special != 0;
@@ -143,7 +147,7 @@ void extract_words(WordExtraction& x, std::string& converted) {
                open_letter || (m.letter & continued) != 0);
       open = false;
     }
-    // The words that begin in this block and end in it are judged all at once: adding a word's
+    // The words that begin in this window and end in it are judged all at once: adding a word's
     // first bit to its bytes of some kind carries over all of them, to the space after the word,
     // only when every byte of the word is of that kind.
     const uint64_t word = ~m.space & ~continued;
@@ -153,8 +157,8 @@ void extract_words(WordExtraction& x, std::string& converted) {
     const uint64_t plain = all_of(~special);
     const uint64_t letterless = all_of(~m.letter);
     const uint64_t below_three = all_of(~(word & (word << 1) & (word << 2)));
-    // Special words and the plain ones that are candidates; words within a block are shorter
-    // than 64 bytes.
+    // Special words and the plain ones that are candidates; words within a window are shorter
+    // than it.
     uint64_t kept = after & (~plain | ~(letterless | below_three));
     while (kept != 0) {
       const int e = std::countr_zero(kept);
@@ -164,7 +168,7 @@ void extract_words(WordExtraction& x, std::string& converted) {
                !((plain >> e) & 1), true);
     }
     if (word >> 63) {
-      // A word reaches over the end of the block.
+      // A word reaches over the end of the window.
       const int s = 64 - std::countl_zero(m.space);
       const uint64_t from_s = ~uint64_t{0} << s;
       open = true;
@@ -172,7 +176,7 @@ void extract_words(WordExtraction& x, std::string& converted) {
       open_special = (special & from_s) != 0;
       open_letter = (m.letter & from_s) != 0;
     }
-    if (candidates.count > BATCH - BLOCK_WORDS) count_candidates(x, candidates);
+    if (candidates.count > BATCH - WINDOW_WORDS) count_candidates(x, candidates);
   }
   if (open) add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
   count_candidates(x, candidates);
