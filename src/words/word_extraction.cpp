@@ -7,9 +7,9 @@
 #include "sidefiles/reject_log.hpp"
 #include "simd/padding.hpp"
 #include "simd/window.hpp"
+#include "text/byte_sets.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
-#include "words/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
 namespace words {
@@ -80,9 +80,9 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
   uint8_t classes = 0;
   size_t last_disallowed = word.size();
   for (size_t i = 0; i < word.size(); ++i) {
-    const uint8_t cls = byte_class(word[i]);
+    const uint8_t cls = text::byte_class(word[i]);
     classes |= cls;
-    if (!(cls & IS_ALLOWED)) last_disallowed = i;
+    if (!(cls & text::IS_ALLOWED)) last_disallowed = i;
   }
   if (last_disallowed < word.size()) {
     if (x.reject_log != nullptr) {
@@ -94,8 +94,8 @@ void add_variant(WordExtraction& x, Candidates& c, std::string_view variant) {
     return;
   }
   // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
-  if (!(classes & IS_LETTER)) return;
-  if (x.nonumber && (classes & IS_DIGIT)) return;
+  if (!(classes & text::IS_LETTER)) return;
+  if (x.nonumber && (classes & text::IS_DIGIT)) return;
   if (has_candidate_shape(word)) add_variant(x, c, word);
   x.variant.assign(word);
   while (drop_first_hyphen(x.variant)) {

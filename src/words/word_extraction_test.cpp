@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sidefiles/reject_log.hpp"
-#include "words/byte_sets.hpp"
+#include "text/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
 namespace words {
@@ -126,13 +126,13 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
     }
   }
   for (const std::string& w : words_of_text) {
-    const size_t bad = w.find_last_not_of(ALLOWED_CHARS);
+    const size_t bad = w.find_last_not_of(text::ALLOWED_CHARS);
     if (bad != std::string::npos) {
       sidefiles::log_rejected_word(log, w.substr(bad, 1), static_cast<unsigned char>(w[bad]), w);
       continue;
     }
-    const bool letter = w.find_first_of(LETTERS) != std::string::npos;
-    const bool digit = w.find_first_of(DIGITS) != std::string::npos;
+    const bool letter = w.find_first_of(text::LETTERS) != std::string::npos;
+    const bool digit = w.find_first_of(text::DIGITS) != std::string::npos;
     std::string variant = w;
     do {
       if (has_candidate_shape(variant) && letter && !(nonumber && digit)) {
