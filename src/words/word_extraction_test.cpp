@@ -149,7 +149,7 @@ std::string file_bytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-// Random texts in many pieces, with words of every length (many reaching over the 64-byte blocks
+// Random texts in many pieces, with words of every length (many reaching over the windows
 // the extraction reads), runs of spaces, hyphens, digits and disallowed bytes.
 TEST(WordExtraction, AgreesWithReadingWordByWord) {
   const std::filesystem::path dir =
@@ -187,7 +187,7 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
         } else {
           const size_t word_length = kind == 9 ? 50 + r() % 150 : 1 + r() % 12;
           // Mostly a few letters, so that words repeat; or digits with a rare letter, which may
-          // stand in the second block a long word reaches.
+          // stand in the second window a long word reaches.
           const bool digits = r() % 4 == 0;
           for (size_t i = 0; i < word_length; ++i) {
             if (r() % 4 == 0) {
