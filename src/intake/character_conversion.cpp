@@ -3,12 +3,9 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "text/console.hpp"
-#include "text/text.hpp"
+#include "simd/lane.hpp"
+#include "simd/padding.hpp"
+#include "simd/window.hpp"
 
 namespace intake {
 
@@ -57,10 +54,11 @@ static_assert([] {
   return true;
 }());
 
-constexpr size_t PIECE = 4096;
+constexpr size_t CHUNK = 4096;
 constexpr size_t LONGEST = 11;
-// Room for the conversion of one piece and the padding of the last copy.
-constexpr size_t PIECE_ROOM = PIECE * LONGEST + 64;
+// Room for the conversion of one chunk and the padding of the last copy, which writes a whole
+// window (or 16 bytes for a single byte) from where the result ends.
+constexpr size_t CHUNK_ROOM = CHUNK * LONGEST + simd::PADDING;
 
 // Converts p..end one byte at a time into o; returns the end of the result.
 char* convert_bytes(const char* p, const char* end, char* o, int64_t& count) {
@@ -74,11 +72,9 @@ char* convert_bytes(const char* p, const char* end, char* o, int64_t& count) {
 }
 
 // Eight bytes below 0x80 at a time through a one-byte table, the others one by one.
-char* convert_piece_by_groups_of_eight(const char* p, const char* end, char* o, int64_t& count) {
+char* convert_chunk_by_groups_of_eight(const char* p, const char* end, char* o, int64_t& count) {
   while (end - p >= 8) {
-    uint64_t group;
-    std::memcpy(&group, p, 8);
-    if ((group & 0x8080808080808080ull) == 0) {
+    if (simd::ascii_group(p)) {
       for (int i = 0; i < 8; ++i) o[i] = ASCII_CONVERSIONS[static_cast<unsigned char>(p[i])];
     } else {
       o = convert_bytes(p, p + 8, o, count) - 8;
@@ -89,69 +85,60 @@ char* convert_piece_by_groups_of_eight(const char* p, const char* end, char* o, 
   return convert_bytes(p, end, o, count);
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes converted as if all were below 0x80: A-Z to a-z, the separators to spaces.
+// A lane converted as if all its bytes were below 0x80: A-Z to a-z, the separators to spaces.
 // Below 0x80 the bytes that stay are the digits, the letters, '-', '^', 0x7F and those below
-// '!' but the tab; bytes from 0x80 on compare as negative and stay as well.
-[[gnu::always_inline]] inline __m128i convert_ascii_group(__m128i x) {
-  const auto in = [&](char lo, char hi) {
-    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
-                         _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
-  };
-  const __m128i upper = in('A', 'Z');
-  const __m128i kept =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(upper, in('a', 'z')), in('0', '9')),
-                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')),
-                                             _mm_cmpeq_epi8(x, _mm_set1_epi8('^'))),
-                                _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F))));
-  const __m128i separator =
-      _mm_or_si128(_mm_andnot_si128(kept, _mm_cmpgt_epi8(x, _mm_set1_epi8(' '))),
-                   _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i lowered = _mm_add_epi8(x, _mm_and_si128(upper, space));
-  return _mm_or_si128(_mm_andnot_si128(separator, lowered), _mm_and_si128(separator, space));
+// '!' but the tab; bytes from 0x80 on stay as well.
+template <class Lane>
+[[gnu::always_inline]] inline Lane convert_ascii_lane(Lane x) {
+  const Lane upper = x.in_range('A', 'Z');
+  const Lane kept = upper | x.in_range('a', 'z') | x.in_range('0', '9') | x.equals('-') |
+                    x.equals('^') | x.equals(0x7F);
+  const Lane separator = and_not(x.in_range('!', 0x7F), kept) | x.equals('\t');
+  const Lane space = Lane::splat(' ');
+  return select(separator, space, x + (upper & space));
 }
 
-// 64 bytes at a time: the window is converted as if it were plain ASCII, and where it holds
+// A window at a time: the window is converted as if it were plain ASCII, and where it holds
 // bytes from 0x80 on, the runs between them are copied from that and each such byte gets its
 // replacement. In running text most windows hold such a byte; taking them a window at a time
-// keeps the decisions few. The rest of the piece goes by groups of eight.
-char* convert_piece_by_vectors(const char* p, const char* end, char* o, int64_t& count) {
-  // The upper half stays zero, so that a copy of 64 bytes from any run start stays inside.
-  alignas(16) char window[128] = {};
-  while (end - p >= 64) {
+// keeps the decisions few. The rest of the chunk goes by groups of eight.
+template <class Lane>
+char* convert_chunk_by_windows(const char* p, const char* end, char* o, int64_t& count) {
+  constexpr size_t W = simd::WINDOW_SIZE;
+  // The upper half stays zero, so that a copy of a window from any run start stays inside.
+  alignas(16) char window[2 * W] = {};
+  while (static_cast<size_t>(end - p) >= W) {
     uint64_t high = 0;
-    for (unsigned j = 0; j < 4; ++j) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
-      _mm_store_si128(reinterpret_cast<__m128i*>(window + 16 * j), convert_ascii_group(x));
-      high |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(x))} << (16 * j);
+    for (unsigned j = 0; j < W / Lane::SIZE; ++j) {
+      const Lane x = Lane::load(p + Lane::SIZE * j);
+      convert_ascii_lane(x).store(window + Lane::SIZE * j);
+      high |= uint64_t{x.bits()} << (Lane::SIZE * j);
     }
     size_t from = 0;
     while (high != 0) {
       const auto at = static_cast<size_t>(std::countr_zero(high));
       high &= high - 1;
-      std::memcpy(o, window + from, 64);
+      std::memcpy(o, window + from, W);
       o += at - from;
       o = convert_bytes(p + at, p + at + 1, o, count);
       from = at + 1;
     }
-    std::memcpy(o, window + from, 64);
-    o += 64 - from;
-    p += 64;
+    std::memcpy(o, window + from, W);
+    o += W - from;
+    p += W;
   }
-  return convert_piece_by_groups_of_eight(p, end, o, count);
+  return convert_chunk_by_groups_of_eight(p, end, o, count);
 }
-#endif
 
-template <char* (*ConvertPiece)(const char*, const char*, char*, int64_t&)>
-int64_t convert_by_pieces(std::string_view prepared, std::string& out) {
-  // Piece by piece into a buffer with room for the longest possible result, then appended: no
+template <char* (*ConvertChunk)(const char*, const char*, char*, int64_t&)>
+int64_t convert_by_chunks(std::string_view prepared, std::string& out) {
+  // Piece by chunk into a buffer with room for the longest possible result, then appended: no
   // measuring pass, and nothing filled in advance.
-  char buffer[PIECE_ROOM];
+  char buffer[CHUNK_ROOM];
   int64_t count = 0;
-  for (size_t at = 0; at < prepared.size(); at += PIECE) {
-    const std::string_view piece = prepared.substr(at, PIECE);
-    const char* const end = ConvertPiece(piece.data(), piece.data() + piece.size(), buffer, count);
+  for (size_t at = 0; at < prepared.size(); at += CHUNK) {
+    const std::string_view chunk = prepared.substr(at, CHUNK);
+    const char* const end = ConvertChunk(chunk.data(), chunk.data() + chunk.size(), buffer, count);
     out.append(buffer, static_cast<size_t>(end - buffer));
   }
   return count;
@@ -160,15 +147,11 @@ int64_t convert_by_pieces(std::string_view prepared, std::string& out) {
 }  // namespace
 
 int64_t convert_characters(std::string_view prepared, std::string& out) {
-#if defined(__SSE2__)
-  return convert_by_pieces<convert_piece_by_vectors>(prepared, out);
-#else
-  return convert_by_pieces<convert_piece_by_groups_of_eight>(prepared, out);
-#endif
+  return convert_by_chunks<convert_chunk_by_windows<simd::Lane>>(prepared, out);
 }
 
 int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out) {
-  return convert_by_pieces<convert_piece_by_groups_of_eight>(prepared, out);
+  return convert_by_chunks<convert_chunk_by_groups_of_eight>(prepared, out);
 }
 
 }  // namespace intake

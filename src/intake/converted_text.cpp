@@ -30,7 +30,7 @@ std::string& ConvertedText::next_piece() {
 void ConvertedText::seal() {
   if (sealed_) return;
   size_ = bytes_.size();
-  bytes_.append(PADDING, ' ');
+  bytes_.append(simd::PADDING, ' ');
   sealed_ = true;
 }
 

@@ -4,7 +4,7 @@
 // (see character_references.hpp) are listed with their offsets in it, and it says how its file
 // is read, which decides how a disallowed character is shown in the log.
 //
-// Invariants: once sealed, text() is followed by PADDING readable spaces, so that the text can be
+// Invariants: once sealed, text() is followed by simd::PADDING readable spaces, so that the text can be
 // read in whole 64-byte blocks and its last word ends inside it; every decoded character lies
 // inside text().
 #pragma once
@@ -16,10 +16,9 @@
 
 #include "intake/character_references.hpp"
 #include "intake/text_reading.hpp"
+#include "simd/padding.hpp"
 
 namespace intake {
-
-inline constexpr size_t PADDING = 64;
 
 class ConvertedText {
  public:

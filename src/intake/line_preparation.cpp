@@ -5,7 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "text/byte_bits.hpp"
+#include "simd/padding.hpp"
+#include "simd/window.hpp"
 
 namespace intake {
 
@@ -169,8 +170,6 @@ std::string_view cut_line_end(std::string_view line) {
 
 namespace {
 
-constexpr size_t WINDOW = 64;
-
 // Where the lines of `text` end: the places of its LFs before `n`, a chunk at a time, found from
 // bit masks without a decision per line. `text` must be readable in whole windows.
 class LineEnds {
@@ -179,9 +178,9 @@ class LineEnds {
   // The next chunk of places, or 0 when there are no more.
   size_t next_chunk() {
     size_t count = 0;
-    for (; window_ < n_ && count < CHUNK; window_ += WINDOW) {
-      uint64_t bits = text::byte_bits(text_ + window_, '\n');
-      if (n_ - window_ < WINDOW) bits &= (uint64_t{1} << (n_ - window_)) - 1;
+    for (; window_ < n_ && count < CHUNK; window_ += simd::WINDOW_SIZE) {
+      uint64_t bits = simd::equal_bits(text_ + window_, '\n');
+      if (n_ - window_ < simd::WINDOW_SIZE) bits &= (uint64_t{1} << (n_ - window_)) - 1;
       // Four places are written whatever the window holds, and taken as far as it holds them.
       const size_t base = count;
       for (size_t j = 0; j < 4; ++j) {
@@ -202,7 +201,7 @@ class LineEnds {
   const char* text_;
   size_t n_;
   size_t window_ = 0;
-  uint32_t place_[CHUNK + WINDOW];
+  uint32_t place_[CHUNK + simd::WINDOW_SIZE];
 };
 
 }  // namespace

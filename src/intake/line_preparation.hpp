@@ -37,7 +37,7 @@ std::string_view cut_line_end(std::string_view line);
 // Makes whole lines of the data (each ending with its LF, as LineReader::read_whole_lines gives
 // them) in place what LineReader::read_line and cut_line_end would give one by one, each
 // followed by a space: what those leave out of a line becomes spaces, which changes no word.
-// The 64 bytes after the lines must be readable. Returns the number of lines.
+// The simd::PADDING bytes after the lines must be readable. Returns the number of lines.
 int64_t cut_lines(std::span<char> lines);
 
 // Writes the prepared form of `line` into `out` (replacing its content).

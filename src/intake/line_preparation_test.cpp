@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "simd/padding.hpp"
+
 namespace intake {
 namespace {
 
@@ -143,9 +145,9 @@ TEST(LinePreparation, WholeLinesTogetherAsOneByOne) {
       start = lf + 1;
     }
     // What follows the lines is read but left alone, LFs and all.
-    std::string together = lines + std::string(64, '\n');
+    std::string together = lines + std::string(simd::PADDING, '\n');
     EXPECT_EQ(cut_lines(std::span<char>(together.data(), lines.size())), count);
-    EXPECT_EQ(together.substr(lines.size()), std::string(64, '\n'));
+    EXPECT_EQ(together.substr(lines.size()), std::string(simd::PADDING, '\n'));
     EXPECT_EQ(words_of(together.substr(0, lines.size())), words_of(one_by_one)) << lines;
   }
 }

@@ -8,8 +8,6 @@ namespace intake {
 namespace {
 
 constexpr size_t UNSEARCHED = SIZE_MAX;
-// Room after a block, which read_whole_lines lets the caller read.
-constexpr size_t SLACK = 64;
 
 // `may_hold_nul` is false for a line known to hold no 0x00 byte.
 std::string_view finish_line(std::string_view line, bool ended_by_lf, bool may_hold_nul = true) {
@@ -32,7 +30,7 @@ LineReader::~LineReader() {
 
 void LineReader::open(const std::string& path) {
   close();
-  if (file_.open(path)) buffer_.resize(sizes_.block + SLACK);
+  if (file_.open(path)) buffer_.resize(sizes_.block);
 }
 
 void LineReader::close() {

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "simd/padded_buffer.hpp"
 
 #include "intake/input_file.hpp"
 
@@ -38,7 +39,7 @@ class LineReader {
   // The next lines that stand whole in the buffer within `most` bytes, as they are in the data:
   // from the first byte of the first to the LF of the last. Empty when there is no such line:
   // read_line reads the next one. Valid until the next call; the caller may change them, and
-  // may read the 64 bytes after them.
+  // may read the simd::PADDING bytes after them.
   std::span<char> read_whole_lines(size_t most);
   // The next line, as read_line gives it, or the next piece of it when the line is long: once
   // a line has reached Sizes::piece bytes without its end in the buffer, it is handed on up to
@@ -57,7 +58,7 @@ class LineReader {
 
   Sizes sizes_;
   InputFile file_;
-  std::vector<char> buffer_;
+  simd::PaddedBuffer buffer_;  // a read block, and the padding after it
   size_t begin_ = 0;
   size_t end_ = 0;
   size_t first_nul_ = 0;  // of the buffer, or end_, once searched

@@ -6,6 +6,7 @@
 
 #include "intake/input_file.hpp"
 #include "intake/utf8_detection.hpp"
+#include "simd/window.hpp"
 
 namespace intake {
 
@@ -34,13 +35,9 @@ void count_code_page_letters(std::string_view data, CodePageLetters& letters) {
   int64_t dos = 0;
   for (; p < end; ++p) {
     // Plain ASCII goes eight bytes at a time.
-    if (end - p >= 8) {
-      uint64_t group;
-      std::memcpy(&group, p, 8);
-      if ((group & 0x8080808080808080ull) == 0) {
-        p += 7;
-        continue;
-      }
+    if (end - p >= 8 && simd::ascii_group(p)) {
+      p += simd::GROUP_SIZE - 1;
+      continue;
     }
     const uint8_t kind = LETTER_KINDS[static_cast<unsigned char>(*p)];
     windows += kind == WINDOWS_LETTER;

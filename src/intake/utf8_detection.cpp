@@ -1,5 +1,7 @@
 #include "intake/utf8_detection.hpp"
 
+#include "simd/window.hpp"
+
 #include <cstring>
 
 namespace intake {
@@ -10,13 +12,9 @@ bool feed_utf8(Utf8Check& c, std::string_view data) {
   const char* end = p + data.size();
   while (p < end) {
     // Plain ASCII goes eight bytes at a time.
-    if (c.pending == 0 && end - p >= 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        p += 8;
-        continue;
-      }
+    if (c.pending == 0 && end - p >= 8 && simd::ascii_group(p)) {
+      p += simd::GROUP_SIZE;
+      continue;
     }
     const auto b = static_cast<unsigned char>(*p++);
     if (c.pending > 0) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "words/byte_sets.hpp"
+#include "text/byte_sets.hpp"
 
 namespace sidefiles {
 
@@ -20,8 +20,8 @@ constexpr char SEPARATOR = '\n';
 // The symbol of each byte of ALLOWED_CHARS, 1 to 37.
 constexpr std::array<uint8_t, 256> make_symbols() {
   std::array<uint8_t, 256> symbols{};
-  for (size_t i = 0; i < words::ALLOWED_CHARS.size(); ++i) {
-    symbols[static_cast<unsigned char>(words::ALLOWED_CHARS[i])] = static_cast<uint8_t>(i + 1);
+  for (size_t i = 0; i < text::ALLOWED_CHARS.size(); ++i) {
+    symbols[static_cast<unsigned char>(text::ALLOWED_CHARS[i])] = static_cast<uint8_t>(i + 1);
   }
   return symbols;
 }
@@ -115,7 +115,7 @@ void finish_index(SubstringIndex& index) {
 bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
   if (index.runs.empty() || word.empty()) return false;
   for (char c : word) {
-    if (!(words::byte_class(c) & words::IS_ALLOWED)) return false;
+    if (!(text::byte_class(c) & text::IS_ALLOWED)) return false;
   }
   if (word.size() < 3) return index.runs.find(word) != std::string::npos;
   if (index.trigrams.empty()) return false;

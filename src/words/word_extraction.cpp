@@ -5,8 +5,9 @@
 #include <string>
 
 #include "intake/utf8_conversion.hpp"
-#include "words/block_masks.hpp"
-#include "words/byte_sets.hpp"
+#include "simd/padding.hpp"
+#include "simd/window.hpp"
+#include "text/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
 namespace words {
@@ -41,15 +42,17 @@ std::string_view disallowed_character(const Extraction& x, std::string_view word
 }
 
 constexpr size_t BATCH = 256;
-// A block adds at most 33 words: 32 that start in it and one that ends in it.
-constexpr size_t BLOCK_WORDS = BLOCK_SIZE / 2 + 1;
+// A window adds at most 33 words: 32 that start in it and one that ends in it.
+constexpr size_t WINDOW_WORDS = simd::WINDOW_SIZE / 2 + 1;
+// The bytes of the hyphen variants of a batch; each is shorter than a window.
+constexpr size_t VARIANT_ROOM = BATCH * simd::WINDOW_SIZE;
 
 // The candidates to count, in their order, and the room for hyphen variants, which are made
-// here: each with the 64 readable bytes that register_words asks for.
+// here: each with the readable padding that register_words asks for.
 struct Candidates {
   WordSpan span[BATCH];
   size_t count = 0;
-  char variants[BATCH * 64 + 64];
+  char variants[VARIANT_ROOM + simd::PADDING];
   size_t variants_used = 0;
 };
 
@@ -59,9 +62,9 @@ void count_candidates(Extraction& x, Candidates& c) {
   c.variants_used = 0;
 }
 
-// Leaves room for the plain words of the rest of the block.
+// Leaves room for the plain words of the rest of the window.
 void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
-  if (c.count >= BATCH - BLOCK_WORDS || c.variants_used + variant.size() + 64 > sizeof c.variants) {
+  if (c.count >= BATCH - WINDOW_WORDS || c.variants_used + variant.size() > VARIANT_ROOM) {
     count_candidates(x, c);
   }
   char* bytes = c.variants + c.variants_used;
@@ -78,9 +81,9 @@ void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
   uint8_t classes = 0;
   size_t last_disallowed = word.size();
   for (size_t i = 0; i < word.size(); ++i) {
-    const uint8_t cls = byte_class(word[i]);
+    const uint8_t cls = text::byte_class(word[i]);
     classes |= cls;
-    if (!(cls & IS_ALLOWED)) last_disallowed = i;
+    if (!(cls & text::IS_ALLOWED)) last_disallowed = i;
   }
   if (last_disallowed < word.size()) {
     uint32_t code = 0;
@@ -89,8 +92,8 @@ void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
     return;
   }
   // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
-  if (!(classes & IS_LETTER)) return;
-  if (x.nonumber && (classes & IS_DIGIT)) return;
+  if (!(classes & text::IS_LETTER)) return;
+  if (x.nonumber && (classes & text::IS_DIGIT)) return;
   if (has_candidate_shape(word)) add_variant(x, c, word);
   x.variant.assign(word);
   while (drop_first_hyphen(x.variant)) {
@@ -113,22 +116,21 @@ inline void add_word(Extraction& x, Candidates& c, const char* text, size_t star
 }  // namespace
 
 void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSink& sink) {
-  static_assert(intake::PADDING >= BLOCK_SIZE);
-  // Words are found block by block from bit masks; the text is followed by its padding of spaces,
-  // so that every block can be read whole and its last word ends inside the text.
+  // Words are found window by window from bit masks; the text is followed by its padding of
+  // spaces, so that every window can be read whole and its last word ends inside the text.
   Extraction x{converted, nonumber, sink, {}};
   const size_t n = converted.size();
   const char* text = converted.text().data();
   Candidates candidates;
-  // A word that reaches over the end of a block, and what it holds so far.
+  // A word that reaches over the end of a window, and what it holds so far.
   bool open = false;
   size_t open_start = 0;
   bool open_special = false;
   bool open_letter = false;
-  for (size_t b = 0; b < n; b += BLOCK_SIZE) {
-    const BlockMasks m = block_masks(text + b);
+  for (size_t b = 0; b < n; b += simd::WINDOW_SIZE) {
+    const simd::WordMasks m = simd::word_masks(text + b);
     const uint64_t special = ~(m.space | m.letter | m.digit) | (x.nonumber ? m.digit : 0);
-    uint64_t continued = 0;  // the bytes that end a word begun in an earlier block
+    uint64_t continued = 0;  // the bytes that end a word begun in an earlier window
     if (open) {
       if (m.space == 0) {
         open_special = open_special || special != 0;
@@ -142,7 +144,7 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
                open_letter || (m.letter & continued) != 0);
       open = false;
     }
-    // The words that begin in this block and end in it are judged all at once: adding a word's
+    // The words that begin in this window and end in it are judged all at once: adding a word's
     // first bit to its bytes of some kind carries over all of them, to the space after the word,
     // only when every byte of the word is of that kind.
     const uint64_t word = ~m.space & ~continued;
@@ -152,8 +154,8 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
     const uint64_t plain = all_of(~special);
     const uint64_t letterless = all_of(~m.letter);
     const uint64_t below_three = all_of(~(word & (word << 1) & (word << 2)));
-    // Special words and the plain ones that are candidates; words within a block are shorter
-    // than 64 bytes.
+    // Special words and the plain ones that are candidates; words within a window are shorter
+    // than it.
     uint64_t kept = after & (~plain | ~(letterless | below_three));
     while (kept != 0) {
       const int e = std::countr_zero(kept);
@@ -163,7 +165,7 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
                !((plain >> e) & 1), true);
     }
     if (word >> 63) {
-      // A word reaches over the end of the block.
+      // A word reaches over the end of the window.
       const int s = 64 - std::countl_zero(m.space);
       const uint64_t from_s = ~uint64_t{0} << s;
       open = true;
@@ -171,7 +173,7 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
       open_special = (special & from_s) != 0;
       open_letter = (m.letter & from_s) != 0;
     }
-    if (candidates.count > BATCH - BLOCK_WORDS) count_candidates(x, candidates);
+    if (candidates.count > BATCH - WINDOW_WORDS) count_candidates(x, candidates);
   }
   if (open) add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
   count_candidates(x, candidates);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sidefiles/forbidden_list.hpp"
-#include "words/byte_sets.hpp"
+#include "text/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 
 namespace words {
@@ -144,13 +144,13 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
     }
   }
   for (const std::string& w : words_of_text) {
-    const size_t bad = w.find_last_not_of(ALLOWED_CHARS);
+    const size_t bad = w.find_last_not_of(text::ALLOWED_CHARS);
     if (bad != std::string::npos) {
       log.note_rejected(w.substr(bad, 1), static_cast<unsigned char>(w[bad]), w);
       continue;
     }
-    const bool letter = w.find_first_of(LETTERS) != std::string::npos;
-    const bool digit = w.find_first_of(DIGITS) != std::string::npos;
+    const bool letter = w.find_first_of(text::LETTERS) != std::string::npos;
+    const bool digit = w.find_first_of(text::DIGITS) != std::string::npos;
     std::string variant = w;
     do {
       if (has_candidate_shape(variant) && letter && !(nonumber && digit)) {
@@ -160,7 +160,7 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
   }
 }
 
-// Random texts in many pieces, with words of every length (many reaching over the 64-byte blocks
+// Random texts in many pieces, with words of every length (many reaching over the windows
 // the extraction reads), runs of spaces, hyphens, digits and disallowed bytes.
 TEST(WordExtraction, AgreesWithReadingWordByWord) {
   std::mt19937 r(7);
@@ -194,7 +194,7 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
         } else {
           const size_t word_length = kind == 9 ? 50 + r() % 150 : 1 + r() % 12;
           // Mostly a few letters, so that words repeat; or digits with a rare letter, which may
-          // stand in the second block a long word reaches.
+          // stand in the second window a long word reaches.
           const bool digits = r() % 4 == 0;
           for (size_t i = 0; i < word_length; ++i) {
             if (r() % 4 == 0) {

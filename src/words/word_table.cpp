@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "simd/padding.hpp"
+
 namespace words {
 
 namespace {
@@ -202,9 +204,9 @@ inline Registration register_with_key(WordTable& table, std::string_view word, c
 }  // namespace
 
 WordKey word_key(std::string_view word) {
-  // A copy with the room that padded_word_key reads.
-  char padded[128] = {};
-  std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 64));
+  // A copy with the padding that padded_word_key reads.
+  char padded[simd::WINDOW_SIZE + simd::PADDING] = {};
+  std::memcpy(padded, word.data(), std::min(word.size(), simd::WINDOW_SIZE));
   return padded_word_key(padded, word.size());
 }
 

@@ -69,7 +69,8 @@ struct WordKey {
 
 // `word` has at most 63 bytes, as for register_word.
 WordKey word_key(std::string_view word);
-// The same key, read in whole 8-byte chunks: the 64 bytes from `word` on must be readable.
+// The same key, read in whole 8-byte chunks: the simd::PADDING bytes from `word` on must be
+// readable.
 WordKey padded_word_key(const char* word, size_t length);
 
 // Asked once for each word that is not in the table yet: may it be added?
@@ -81,7 +82,7 @@ using AcceptNew = bool (*)(const void* context, std::string_view word);
 Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
                            const void* context = nullptr);
 
-// A word of at most 63 bytes; the 64 bytes from its first on must be readable.
+// A word of at most 63 bytes; the simd::PADDING bytes from its first on must be readable.
 struct WordSpan {
   const char* bytes;
   size_t length;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "simd/padding.hpp"
+
 namespace words {
 namespace {
 
@@ -107,7 +109,7 @@ TEST(WordTable, KeyOfAWordInsideATextIsItsOwn) {
   std::mt19937 r(11);
   for (size_t length = 0; length <= 63; ++length) {
     for (int round = 0; round < 50; ++round) {
-      std::string text(length + 64, ' ');
+      std::string text(length + simd::PADDING, ' ');
       for (char& c : text) c = static_cast<char>(r() % 256);
       const std::string word = text.substr(0, length);
       const WordKey alone = word_key(word);

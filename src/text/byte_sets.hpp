@@ -1,11 +1,12 @@
-// The byte sets of the candidate rules.
+// The bytes that words of a domain name are made of, and the class of every byte: shared by the
+// word rules and by the index of the forbidden list.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-namespace words {
+namespace text {
 
 inline constexpr std::string_view ALLOWED_CHARS = "abcdefghijklmnopqrstuvwxyz0123456789-";
 inline constexpr std::string_view LETTERS = "abcdefghijklmnopqrstuvwxyz";
@@ -28,4 +29,4 @@ inline uint8_t byte_class(char c) {
   return BYTE_CLASSES[static_cast<unsigned char>(c)];
 }
 
-}  // namespace words
+}  // namespace text
