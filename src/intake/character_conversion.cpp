@@ -132,7 +132,7 @@ char* convert_chunk_by_windows(const char* p, const char* end, char* o, int64_t&
 
 template <char* (*ConvertChunk)(const char*, const char*, char*, int64_t&)>
 int64_t convert_by_chunks(std::string_view prepared, std::string& out) {
-  // Piece by chunk into a buffer with room for the longest possible result, then appended: no
+  // Chunk by chunk into a buffer with room for the longest possible result, then appended: no
   // measuring pass, and nothing filled in advance.
   char buffer[CHUNK_ROOM];
   int64_t count = 0;
