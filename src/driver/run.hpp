@@ -9,7 +9,14 @@
 namespace driver {
 
 int run(const std::string& arguments);
-// `sizes`: the line reader's sizes, which a test may make small.
-void run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes = {});
+
+// How the text is read; a test may make the sizes small.
+struct AnalysisSettings {
+  intake::LineReader::Sizes sizes;
+  int workers = 0;         // threads that read and find words; 0: worker_count()
+  size_t block = 1 << 16;  // of the input, from which on a worker's block is complete
+};
+
+void run_analysis(const std::string& arguments, AnalysisSettings settings = {});
 
 }  // namespace driver

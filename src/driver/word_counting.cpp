@@ -20,4 +20,13 @@ void WordCounting::reject(std::string_view character, uint32_t code, std::string
   sidefiles::log_rejected_word(reject_log_, character, code, word);
 }
 
+void WordCounting::apply(const words::FoundWords& found) {
+  words::register_keyed_words(table_, found.candidates().data(), found.candidates().size(),
+                              not_forbidden, &forbidden_);
+  for (size_t i = 0; i < found.rejected_count(); ++i) {
+    const words::FoundWords::Rejected r = found.rejected(i);
+    reject(r.character, r.code, r.word);
+  }
+}
+
 }  // namespace driver

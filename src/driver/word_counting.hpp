@@ -5,6 +5,7 @@
 
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
+#include "words/found_words.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
@@ -18,6 +19,9 @@ class WordCounting final : public words::WordSink {
 
   void count(const words::WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
+  // What extraction found elsewhere, as if it had come here: the candidates, then the rejected
+  // words (the table and the log are apart, so only the order within each matters).
+  void apply(const words::FoundWords& found);
 
  private:
   words::WordTable& table_;

@@ -33,24 +33,48 @@ bool TextSource::next(ConvertedText& out) {
       line_count_ += cut_lines(lines);
       prepared = std::string_view(lines.data(), lines.size());
     } else {
-      bool ends = false;
-      const std::string_view line = reader_.read_line_piece(ends);
-      if (in_long_line_ || !ends) {
-        prepared = long_line_.add(line, !in_long_line_, ends, markup_);
-        in_long_line_ = !ends;
-      } else if (nohtml_) {
-        prepare_line(line, true, markup_, prepared_, scratch_);
-        prepared = prepared_;
-      } else {
-        prepared = cut_line_end(line);
-      }
-      line_count_ += ends;
+      prepared = prepare_next_line();
     }
     convert(prepared, out);
     if (out.size() >= PIECE_FILL) break;
   }
   out.seal();
   return any;
+}
+
+bool TextSource::next_block(TextBlock& out, size_t fill) {
+  out.clear(reading_, nohtml_);
+  bool any = false;
+  while (!reader_.at_end()) {
+    any = true;
+    const std::span<char> lines = nohtml_ ? std::span<char>() : reader_.read_whole_lines(fill);
+    if (!lines.empty()) {
+      out.add_whole_lines(std::string_view(lines.data(), lines.size()));
+    } else {
+      const int64_t before = line_count_;
+      out.add_prepared(prepare_next_line());
+      out.add_finished_lines(line_count_ - before);
+    }
+    if (out.size() >= fill) break;
+  }
+  return any;
+}
+
+std::string_view TextSource::prepare_next_line() {
+  bool ends = false;
+  const std::string_view line = reader_.read_line_piece(ends);
+  std::string_view prepared;
+  if (in_long_line_ || !ends) {
+    prepared = long_line_.add(line, !in_long_line_, ends, markup_);
+    in_long_line_ = !ends;
+  } else if (nohtml_) {
+    prepare_line(line, true, markup_, prepared_, scratch_);
+    prepared = prepared_;
+  } else {
+    prepared = cut_line_end(line);
+  }
+  line_count_ += ends;
+  return prepared;
 }
 
 void TextSource::convert(std::string_view prepared, ConvertedText& out) {

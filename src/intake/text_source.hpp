@@ -14,6 +14,7 @@
 #include "intake/converted_text.hpp"
 #include "intake/line_preparation.hpp"
 #include "intake/line_reader.hpp"
+#include "intake/text_block.hpp"
 #include "intake/text_reading.hpp"
 
 namespace intake {
@@ -28,6 +29,12 @@ class TextSource {
   // Replaces `out` with the converted form of the next lines, some 16 KiB of it, and seals it;
   // returns false, leaving `out` empty, once every line has been handed on.
   bool next(ConvertedText& out);
+  // Replaces `out` with the next lines, unconverted, once they hold `fill` bytes or more;
+  // returns false, leaving `out` empty, once every line has been handed on. The blocks, each
+  // converted on its own, give the text that next() gives; line_count() and converted_count()
+  // then count only what was framed prepared here, the rest is counted by the conversion.
+  // A source is read either through next() or through next_block().
+  bool next_block(TextBlock& out, size_t fill);
 
   // Why the file could not be opened (an errno value), 0 when it could.
   int open_error() const { return reader_.open_error(); }
@@ -39,6 +46,9 @@ class TextSource {
 
  private:
   void convert(std::string_view prepared, ConvertedText& out);
+  // The next line that is not handed on whole, or the next part of it, prepared; counts it in
+  // line_count() when it ends.
+  std::string_view prepare_next_line();
 
   const bool nohtml_;
   const TextReading reading_;

@@ -245,4 +245,17 @@ void register_words(WordTable& table, const WordSpan* words, size_t count, Accep
   }
 }
 
+void register_keyed_words(WordTable& table, const KeyedWord* words, size_t count,
+                          AcceptNew accept_new, const void* context) {
+  // The index slot of a word some places ahead is requested from memory while this one is
+  // looked up, so that the lookups overlap.
+  constexpr size_t AHEAD = 16;
+  for (size_t i = 0; i < std::min(AHEAD, count); ++i) prefetch_word(table, words[i].key);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) prefetch_word(table, words[i + AHEAD].key);
+    register_with_key(table, std::string_view(words[i].span.bytes, words[i].span.length),
+                      words[i].key, accept_new, context);
+  }
+}
+
 }  // namespace words

@@ -92,4 +92,18 @@ struct WordSpan {
 void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
                     const void* context);
 
+// A word with its key, made where the word was found (on any thread).
+struct KeyedWord {
+  WordSpan span;
+  WordKey key;
+};
+
+inline KeyedWord keyed_word(const WordSpan& span) {
+  return KeyedWord{span, padded_word_key(span.bytes, span.length)};
+}
+
+// Registers the words in their order, as register_words does.
+void register_keyed_words(WordTable& table, const KeyedWord* words, size_t count,
+                          AcceptNew accept_new, const void* context);
+
 }  // namespace words

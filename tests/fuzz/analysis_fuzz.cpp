@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string whole;
   for (const char* name : WRITTEN) whole += file_bytes(name) + '\0';
   // Small read blocks, and long lines from 32 bytes on, so that lines come in pieces.
-  driver::run_analysis(arguments, {64 + static_cast<size_t>(flags >> 2), 32});
+  driver::run_analysis(arguments, {{64 + static_cast<size_t>(flags >> 2), 32}});
   std::string pieces;
   for (const char* name : WRITTEN) pieces += file_bytes(name) + '\0';
   if (whole != pieces) std::abort();

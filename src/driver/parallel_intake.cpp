@@ -1,0 +1,81 @@
+#include "driver/parallel_intake.hpp"
+
+#include "words/word_extraction.hpp"
+
+namespace driver {
+
+ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
+                               size_t block_fill)
+    : source_(source),
+      nonumber_(nonumber),
+      block_fill_(block_fill),
+      // Two blocks for each worker: one it works on, one waiting for the consumer.
+      ring_(2 * static_cast<size_t>(workers) + 2) {
+  workers_.reserve(static_cast<size_t>(workers));
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+ParallelIntake::~ParallelIntake() {
+  {
+    std::lock_guard lock(state_);
+    stopping_ = true;
+  }
+  slot_free_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+bool ParallelIntake::frame(uint64_t& sequence) {
+  std::lock_guard framing(framing_);
+  if (source_ended_) return false;
+  sequence = framed_;
+  {
+    std::unique_lock lock(state_);
+    slot_free_.wait(lock, [&] { return stopping_ || sequence < taken_ + ring_.size(); });
+    if (stopping_) return false;
+  }
+  Slot& slot = ring_[sequence % ring_.size()];
+  if (!source_.next_block(slot.framed, block_fill_)) {
+    source_ended_ = true;
+    {
+      std::lock_guard lock(state_);
+      block_count_ = sequence;
+    }
+    block_ready_.notify_all();
+    return false;
+  }
+  ++framed_;
+  return true;
+}
+
+void ParallelIntake::work() {
+  uint64_t sequence = 0;
+  while (frame(sequence)) {
+    Slot& slot = ring_[sequence % ring_.size()];
+    Block& block = slot.done;
+    block.counts = slot.framed.convert(block.text);
+    block.found.clear(block.text.text());
+    words::extract_words(block.text, nonumber_, block.found);
+    {
+      std::lock_guard lock(state_);
+      slot.ready = true;
+    }
+    block_ready_.notify_all();
+  }
+}
+
+const ParallelIntake::Block* ParallelIntake::next() {
+  std::unique_lock lock(state_);
+  if (holding_) {
+    ring_[taken_ % ring_.size()].ready = false;
+    ++taken_;
+    holding_ = false;
+    slot_free_.notify_all();
+  }
+  Slot& slot = ring_[taken_ % ring_.size()];
+  block_ready_.wait(lock, [&] { return slot.ready || taken_ == block_count_; });
+  if (!slot.ready) return nullptr;
+  holding_ = true;
+  return &slot.done;
+}
+
+}  // namespace driver
