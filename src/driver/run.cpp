@@ -59,12 +59,12 @@ void run_analysis(const std::string& arguments, AnalysisSettings settings) {
   // Reading, conversion and extraction go together, a piece of the text at a time; each phase
   // reports in its turn.
   report_reading_start(options.input_path);
-  intake::TextSource source(options.input_path, options.nohtml, settings.sizes);
+  const int workers = settings.workers > 0 ? settings.workers : worker_count();
+  intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
   words::WordTable table;
   words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
-  const int workers = settings.workers > 0 ? settings.workers : worker_count();
   int64_t converted = 0;
   const int64_t lines = count_words(source, options, workers, settings.block, counting, converted);
   sidefiles::close_reject_log(reject_log);

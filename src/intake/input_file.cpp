@@ -46,6 +46,7 @@ bool InputFile::open(const std::string& path) {
   }
   fd_ = fd;
   unread_ = static_cast<uint64_t>(info.st_size);
+  size_ = unread_;
   return true;
 }
 
@@ -68,10 +69,21 @@ size_t InputFile::read(char* buffer, size_t most) {
   return 0;
 }
 
+size_t InputFile::read_at(uint64_t offset, char* buffer, size_t most) const {
+  if (fd_ < 0 || offset >= size_) return 0;
+  const size_t want = size_ - offset < most ? static_cast<size_t>(size_ - offset) : most;
+  for (;;) {
+    const ssize_t n = ::pread(fd_, buffer, want, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 ? 0 : static_cast<size_t>(n);
+  }
+}
+
 void InputFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   unread_ = 0;
+  size_ = 0;
 }
 
 }  // namespace intake

@@ -25,12 +25,19 @@ class InputFile {
   // Reads the next bytes of the data into `buffer`, at most `most`; returns how many, 0 once the
   // data has ended (a read that fails ends it too).
   size_t read(char* buffer, size_t most);
+  // The size the file had when it was opened (0 when it is not open).
+  uint64_t size() const { return size_; }
+  // Reads up to `most` bytes from `offset` on, as they are in the file (a 0x1A byte among them
+  // is left for the caller), without moving where read() goes on; returns how many, 0 at the
+  // end of the file or when it cannot be read. May be called from several threads at once.
+  size_t read_at(uint64_t offset, char* buffer, size_t most) const;
   void close();
 
  private:
   int fd_ = -1;
   int error_ = 0;
   uint64_t unread_ = 0;  // bytes of the data not read yet
+  uint64_t size_ = 0;
 };
 
 }  // namespace intake

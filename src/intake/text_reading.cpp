@@ -1,7 +1,9 @@
 #include "intake/text_reading.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "intake/input_file.hpp"
@@ -51,21 +53,94 @@ bool is_windows_text(const CodePageLetters& letters) {
   return letters.windows > 0 && letters.windows >= letters.dos;
 }
 
-TextReading decide_reading(const std::string& path) {
-  InputFile file;
-  if (!file.open(path)) return TextReading::bytes;
-  std::vector<char> block(1 << 20);
+namespace {
+
+constexpr size_t LOOK_BLOCK = 1 << 20;
+constexpr char END_OF_DATA = 0x1A;
+
+// What the look finds in one part of the file.
+struct PartLook {
   Utf8Check check;
   bool maybe_utf8 = true;
   CodePageLetters letters;
-  for (;;) {
-    const size_t n = file.read(block.data(), block.size());
-    if (n == 0) break;
-    const std::string_view data(block.data(), n);
-    if (maybe_utf8) maybe_utf8 = feed_utf8(check, data);
-    count_code_page_letters(data, letters);
+  bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
+};
+
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Looks at the bytes from `begin` to `end`. A part that does not start the file starts after
+// the continuation bytes (at most three) at its start, which the part before it looks at: it
+// goes on over the continuation bytes after its end, as many as the next part skips.
+void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook& look) {
+  std::vector<char> block(LOOK_BLOCK + 8);
+  const auto leading_continuations = [&](uint64_t at, size_t& n) {
+    char head[3];
+    const size_t got = file.read_at(at, head, std::min<uint64_t>(3, file.size() - at));
+    n = 0;
+    while (n < got && is_continuation(head[n])) ++n;
+  };
+  if (begin > 0) {
+    size_t skipped = 0;
+    leading_continuations(begin, skipped);
+    begin = std::min(end, begin + skipped);
   }
-  if (maybe_utf8 && is_utf8(check)) return TextReading::utf8;
+  size_t extension = 0;
+  if (end < file.size()) leading_continuations(end, extension);
+  for (uint64_t at = begin; at < end;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
+    const size_t n = file.read_at(at, block.data(), want);
+    std::string_view data(block.data(), n);
+    const size_t stop = data.find(END_OF_DATA);
+    if (stop != std::string_view::npos) data = data.substr(0, stop);
+    if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data);
+    count_code_page_letters(data, look.letters);
+    if (stop != std::string_view::npos || n < want) {
+      look.data_ends = true;
+      return;
+    }
+    at += n;
+  }
+  if (extension > 0 && look.maybe_utf8) {
+    char tail[3];
+    const size_t n = file.read_at(end, tail, extension);
+    look.maybe_utf8 = feed_utf8(look.check, std::string_view(tail, n));
+  }
+}
+
+}  // namespace
+
+TextReading decide_reading(const std::string& path, int threads) {
+  InputFile file;
+  if (!file.open(path)) return TextReading::bytes;
+  // Parts of at least a few blocks, so that a small file is looked at by one thread.
+  const uint64_t size = file.size();
+  const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
+      size / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
+  std::vector<PartLook> looks(parts);
+  const auto part_begin = [&](size_t i) { return size / parts * i; };
+  {
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < parts; ++i) {
+      helpers.emplace_back(
+          [&, i] { look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]); });
+    }
+    look_at_part(file, 0, parts == 1 ? size : part_begin(1), looks[0]);
+    for (std::thread& helper : helpers) helper.join();
+  }
+  // The parts up to the one in which the data ends.
+  bool maybe_utf8 = true;
+  bool high_byte = false;
+  CodePageLetters letters;
+  for (const PartLook& look : looks) {
+    maybe_utf8 = maybe_utf8 && look.maybe_utf8 && !look.check.broken && look.check.pending == 0;
+    high_byte = high_byte || look.check.high_byte;
+    letters.windows += look.letters.windows;
+    letters.dos += look.letters.dos;
+    if (look.data_ends) break;
+  }
+  if (maybe_utf8 && high_byte) return TextReading::utf8;
   return is_windows_text(letters) ? TextReading::windows : TextReading::bytes;
 }
 

@@ -25,6 +25,7 @@ struct CodePageLetters {
 void count_code_page_letters(std::string_view data, CodePageLetters& letters);
 bool is_windows_text(const CodePageLetters& letters);
 
-TextReading decide_reading(const std::string& path);
+// `threads`: how many threads look at the file, each at a part of it.
+TextReading decide_reading(const std::string& path, int threads = 1);
 
 }  // namespace intake

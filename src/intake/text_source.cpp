@@ -16,8 +16,8 @@ constexpr size_t PIECE_FILL = 1 << 14;
 
 }  // namespace
 
-TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes)
-    : nohtml_(nohtml), reading_(decide_reading(path)), reader_(sizes), long_line_(nohtml) {
+TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes, int threads)
+    : nohtml_(nohtml), reading_(decide_reading(path, threads)), reader_(sizes), long_line_(nohtml) {
   reader_.open(path);
 }
 

@@ -21,8 +21,9 @@ namespace intake {
 
 class TextSource {
  public:
-  // `nohtml`: markup is removed and character references are decoded.
-  TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes = {});
+  // `nohtml`: markup is removed and character references are decoded. `threads`: how many
+  // threads look at the file first to decide how it is read.
+  TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes = {}, int threads = 1);
   TextSource(const TextSource&) = delete;
   TextSource& operator=(const TextSource&) = delete;
 
