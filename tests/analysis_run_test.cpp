@@ -128,13 +128,14 @@ TEST(AnalysisRun, NonumberAndForbiddenList) {
   EXPECT_EQ(dir.read("woerter.liste"), crlf({"beispiele", "haus-boot", "hausboot", "mp3"}));
 }
 
+// A DOS text (its umlauts and sharp s from the DOS code page) with a Latin-1 byte among them.
 TEST(AnalysisRun, ConversionCountAndUmlauts) {
   Workdir dir;
   dir.write("t.txt",
-            "Gr\xF6\xDF"
+            "Gr\x94\xE1"
             "e M\x84"
             "rchen\xA0"
-            "und Stra\xDF"
+            "und Stra\xE1"
             "e\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "1", 0, 5, "4"));

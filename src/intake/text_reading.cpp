@@ -1,6 +1,7 @@
 #include "intake/text_reading.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -29,20 +30,23 @@ constexpr std::array<uint8_t, 256> LETTER_KINDS = make_letter_kinds();
 }  // namespace
 
 void count_code_page_letters(std::string_view data, CodePageLetters& letters) {
-  const char* p = data.data();
-  const char* const end = p + data.size();
+  // Only the bytes from 0x80 on can be letters of either kind: a window at a time, they are
+  // found from its high bits and looked up one by one.
   int64_t windows = 0;
   int64_t dos = 0;
-  for (; p < end; ++p) {
-    // Plain ASCII goes eight bytes at a time.
-    if (end - p >= 8 && simd::ascii_group(p)) {
-      p += simd::GROUP_SIZE - 1;
-      continue;
-    }
-    const uint8_t kind = LETTER_KINDS[static_cast<unsigned char>(*p)];
+  const auto count = [&](unsigned char b) {
+    const uint8_t kind = LETTER_KINDS[b];
     windows += kind == WINDOWS_LETTER;
     dos += kind == DOS_LETTER;
+  };
+  size_t at = 0;
+  for (; at + simd::WINDOW_SIZE <= data.size(); at += simd::WINDOW_SIZE) {
+    const char* window = data.data() + at;
+    for (uint64_t high = simd::high_bits(window); high != 0; high &= high - 1) {
+      count(static_cast<unsigned char>(window[std::countr_zero(high)]));
+    }
   }
+  for (; at < data.size(); ++at) count(static_cast<unsigned char>(data[at]));
   letters.windows += windows;
   letters.dos += dos;
 }
