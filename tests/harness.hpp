@@ -1,5 +1,5 @@
 // Runs the built program in a fresh temporary working directory and captures the exact bytes
-// of its standard output, its exit status and every file it leaves there.
+// of its standard output and standard error, its exit status and every file it leaves there.
 #pragma once
 
 #include <map>
@@ -28,7 +28,8 @@ struct Workdir {
 
 struct RunResult {
   std::string out;
-  int exit_status = -1;
+  std::string err;
+  int exit_status = -1;  // 128 + the signal when it was killed (also at the timeout)
 };
 
 struct RunSettings {
@@ -37,7 +38,13 @@ struct RunSettings {
   std::vector<std::pair<std::string, std::string>> environment;  // further variables
   std::string binary;  // the program to run; the built one when empty
   double timeout_seconds = 120;
+  // Run as an ordinary user (nobody) when the tests run as root, so that permissions count; the
+  // working directory is then opened to everyone.
+  bool unprivileged = false;
 };
+
+// True when the tests run as root.
+bool running_as_root();
 
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings = {});

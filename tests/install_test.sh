@@ -20,8 +20,14 @@ check_runs() {
   printf 'Ein Haus am See\r\n' > "$work/t.txt"
   (cd "$work" && "$bin/sprachsieb" t.txt >"$work/out" && grep -q '^3 Woerter gefunden\.$' "$work/out")
   [ "$(cat "$work/woerter.liste")" = "$(printf 'ein\r\nhaus\r\nsee\r')" ]
-  (cd "$work" && env PATH=/usr/bin:/bin "$bin/sprachsieb" update >"$work/update.out" 2>&1)
+  local status=0
+  (cd "$work" && env PATH=/usr/bin:/bin "$bin/sprachsieb" update >"$work/update.out" 2>&1) ||
+    status=$?
   grep -q 'Check update' "$work/update.out"
+  # The example host does not answer: status 1 with its message; a host that answers gives 0.
+  [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] &&
+    grep -q '^sprachsieb: "woerter.version" konnte nicht geladen werden: fernlader.exe endete' \
+      "$work/update.out"; }
   # The shell found the download program through the PATH the program extended: it ran and failed
   # on the example host, or succeeded; either way it was not "not found".
   ! grep -q 'fernlader.exe: not found' "$work/update.out"

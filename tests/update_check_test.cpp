@@ -76,12 +76,13 @@ TEST(UpdateCheck, FailedOrMissingDownloadKeepsTheEarlierFile) {
   dir.write("woerter.version", "1.4\r\n");
   const RunResult r = run_update(dir, "9.9", true);
   EXPECT_EQ(r.out, banner() + LEAD + notice("   1.4"));
+  EXPECT_EQ(r.exit_status, 1);
 
   Workdir missing;
   RunSettings settings;
   settings.environment.emplace_back("PATH", "/nonexistent");
   const RunResult m = run_program(missing, {"update"}, settings);
-  EXPECT_EQ(m.exit_status, 0);
+  EXPECT_EQ(m.exit_status, 1);
   // The command processor's complaint goes to standard error; the console keeps its lines.
   EXPECT_EQ(m.out, banner() + "Check update..." + NO_NEW);
 }
