@@ -49,6 +49,18 @@ void Workdir::make_directory(const std::string& name) const {
   fs::create_directories(path + "/" + name);
 }
 
+void Workdir::make_fifo(const std::string& name) const {
+  if (::mkfifo((path + "/" + name).c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void Workdir::make_link(const std::string& name, const std::string& target) const {
+  fs::create_symlink(target, path + "/" + name);
+}
+
+void Workdir::set_mode(const std::string& name, unsigned mode) const {
+  ::chmod((path + "/" + name).c_str(), mode);
+}
+
 std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
@@ -68,7 +80,11 @@ std::map<std::string, std::string> Workdir::files() const {
   std::map<std::string, std::string> found;
   for (const auto& entry : fs::directory_iterator(path)) {
     const std::string name = entry.path().filename().string();
-    found[name] = entry.is_directory() ? "<dir>" : read(name);
+    const fs::file_status status = entry.symlink_status();
+    found[name] = fs::is_symlink(status)     ? "<link>" + fs::read_symlink(entry.path()).string()
+                  : fs::is_directory(status) ? "<dir>"
+                  : fs::is_fifo(status)      ? "<fifo>"
+                                             : read(name);
   }
   return found;
 }

@@ -18,9 +18,13 @@ struct Workdir {
 
   void write(const std::string& name, const std::string& bytes) const;
   void make_directory(const std::string& name) const;
+  void make_fifo(const std::string& name) const;
+  void make_link(const std::string& name, const std::string& target) const;
+  void set_mode(const std::string& name, unsigned mode) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
-  // Every regular file, by name; a directory shows as "<dir>".
+  // Every regular file, by name; a directory shows as "<dir>", a FIFO as "<fifo>" and a
+  // symbolic link as "<link>" followed by its target.
   std::map<std::string, std::string> files() const;
 
   std::string path;
