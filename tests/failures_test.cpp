@@ -1,8 +1,15 @@
 // A run that fails says so: one line on standard error for each file it could not read or write,
 // exit status 1 (2 without a file name), standard output as in every other run, the run going on
 // to its end, and the result files replaced only whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -214,6 +221,72 @@ struct Mount {
   int error;
 };
 
+// `count` distinct words of eight letters, one a line.
+std::string distinct_words(int count) {
+  std::string input;
+  for (int i = 0; i < count; ++i) {
+    std::string w;
+    for (int k = i, n = 0; n < 8; ++n, k /= 26) w += static_cast<char>('a' + k % 26);
+    input += w + "\n";
+  }
+  return input;
+}
+
+TEST(Failures, TerminatedRunLeavesTheEarlierResultFilesAndNoNewFile) {
+  Workdir outside;
+  outside.write("gross.txt", distinct_words(400000));
+  const std::string input = outside.path + "/gross.txt";
+  // The run is stopped as soon as its first new file appears, then terminated; a run that has
+  // already renamed it is let go and tried again.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Workdir dir;
+    for (const std::string& f : RESULT_FILES) dir.write(f, OLD_RESULT);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path.c_str(), IN_CREATE), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
+      ::execl(SPRACHSIEB_BINARY, SPRACHSIEB_BINARY, input.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::string new_file;
+    alignas(inotify_event) char events[4096];
+    while (new_file.empty()) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 30000) != 1) ::kill(child, SIGKILL);
+      ASSERT_EQ(ready.revents, POLLIN) << "no new file within 30 s";
+      const ssize_t n = ::read(watch, events, sizeof events);
+      ASSERT_GT(n, 0);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = e->len > 0 ? e->name : "";
+        if (name.find(".neu-") != std::string::npos) new_file = name;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    ::kill(child, SIGSTOP);
+    ::close(watch);
+    struct stat info;
+    const bool caught = ::stat((dir.path + "/" + new_file).c_str(), &info) == 0;
+    if (caught) ::kill(child, SIGTERM);
+    ::kill(child, SIGCONT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!caught) continue;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    for (const std::string& f : RESULT_FILES) EXPECT_EQ(dir.read(f), OLD_RESULT) << f;
+    for (const auto& [name, bytes] : dir.files()) {
+      EXPECT_EQ(name.find(".neu-"), std::string::npos) << name;
+    }
+    return;
+  }
+  FAIL() << "no run was caught while it wrote a result file";
+}
+
 TEST(Failures, FullDiskKeepsTheEarlierResultFilesWhole) {
   Workdir disk;
   const Mount mount(disk.path);
@@ -221,14 +294,8 @@ TEST(Failures, FullDiskKeepsTheEarlierResultFilesWhole) {
     GTEST_SKIP() << "mounting a 1 MB tmpfs needs root: " << std::strerror(mount.error);
   }
   // 150,000 distinct words of eight letters: every result file needs more than 1.4 MB.
-  std::string input;
-  for (int i = 0; i < 150000; ++i) {
-    std::string w;
-    for (int k = i, n = 0; n < 8; ++n, k /= 26) w += static_cast<char>('a' + k % 26);
-    input += w + "\n";
-  }
   Workdir outside;
-  outside.write("gross.txt", input);
+  outside.write("gross.txt", distinct_words(150000));
   Workdir roomy;
   const RunResult reference = run_program(roomy, {outside.path + "/gross.txt"});
   ASSERT_EQ(reference.exit_status, 0);

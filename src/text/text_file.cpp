@@ -1,11 +1,14 @@
 #include "text/text_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "text/number_form.hpp"
@@ -16,6 +19,40 @@ namespace {
 
 constexpr size_t FLUSH_SIZE = 1 << 16;
 constexpr int MAX_NAME_TRIES = 100;
+
+// The names of the new files still open, for the signal handler: it may only read plain memory.
+// A name is complete before its slot is marked used.
+constexpr int MAX_PENDING = 8;
+constexpr size_t NAME_ROOM = 4096;
+struct PendingName {
+  std::atomic<bool> used{false};
+  char name[NAME_ROOM];
+};
+PendingName pending_names[MAX_PENDING];
+
+void remember_pending(const std::string& name) {
+  if (name.size() >= NAME_ROOM) return;
+  for (PendingName& p : pending_names) {
+    if (p.used.load()) continue;
+    std::memcpy(p.name, name.c_str(), name.size() + 1);
+    p.used.store(true);
+    return;
+  }
+}
+
+void forget_pending(const std::string& name) {
+  for (PendingName& p : pending_names) {
+    if (p.used.load() && name == p.name) p.used.store(false);
+  }
+}
+
+void remove_pending_and_end(int signal_number) {
+  for (PendingName& p : pending_names) {
+    if (p.used.load()) ::unlink(p.name);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
 
 int open_retrying(const std::string& path, int flags) {
   int fd;
@@ -83,6 +120,7 @@ void open_replacement(TextFile& file) {
     std::string name = random_name_beside(file.path);
     file.fd = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (file.fd >= 0) {
+      remember_pending(name);
       file.temporary = std::move(name);
       return;
     }
@@ -108,7 +146,10 @@ void flush(TextFile& file) {
 void abandon(TextFile& file) {
   if (file.fd >= 0) ::close(file.fd);
   file.fd = -1;
-  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  if (!file.temporary.empty()) {
+    ::unlink(file.temporary.c_str());
+    forget_pending(file.temporary);
+  }
   file.temporary.clear();
   file.buffer = std::string();
 }
@@ -186,6 +227,7 @@ std::optional<FileFailure> close_file(TextFile& file) {
   if (!file.temporary.empty()) {
     if (file.error == 0) {
       if (::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
+        forget_pending(file.temporary);
         file.temporary.clear();
       } else {
         file.error = errno;
@@ -196,6 +238,17 @@ std::optional<FileFailure> close_file(TextFile& file) {
   file.buffer = std::string();
   if (file.error == 0) return std::nullopt;
   return FileFailure{file.path, FileAction::write, file.error};
+}
+
+void remove_new_files_on_termination() {
+  for (const int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+    struct sigaction old;
+    if (::sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
 }
 
 int create_absent_file(const std::string& path) {

@@ -47,6 +47,11 @@ void print_number(TextFile& file, int64_t value);
 // Returns the first failure since the open, nothing when every byte arrived.
 std::optional<FileFailure> close_file(TextFile& file);
 
+// From now on a hang-up, an interrupt or a termination signal first removes the new files of the
+// replacements still open, then ends the program as the signal would have (a signal that is
+// ignored stays ignored).
+void remove_new_files_on_termination();
+
 // Creates an empty file of that name only when nothing of that name exists, not even a dangling
 // link. Returns 0 when it did, EEXIST when something is there, another errno when it cannot.
 int create_absent_file(const std::string& path);
