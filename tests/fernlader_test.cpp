@@ -52,6 +52,13 @@ struct HttpServer {
   pid_t pid;
 };
 
+// A failure is told in one line on standard error, and nothing on standard output.
+void expect_one_error_line(const RunResult& r) {
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("fernlader.exe: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
 RunResult fetch(const Workdir& dir, const std::vector<std::string>& args) {
   RunSettings settings;
   settings.binary = FERNLADER;
@@ -74,6 +81,7 @@ TEST(Fernlader, DownloadsAndKeepsTheEarlierFileOnFailure) {
   dir.write("woerter.version", "alt\n");
   r = fetch(dir, {"===" + server.address("/software/fehlt.version"), "woerter.version"});
   EXPECT_NE(r.exit_status, 0);
+  expect_one_error_line(r);
   EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\n"}}));
 }
 
@@ -84,6 +92,7 @@ TEST(Fernlader, NobodyListeningFailsQuickly) {
   const RunResult r =
       fetch(dir, {"===http://127.0.0.1:9/software/woerter.version", "woerter.version"});
   EXPECT_NE(r.exit_status, 0);
+  expect_one_error_line(r);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   EXPECT_EQ(dir.read("woerter.version"), "alt\n");
 }
@@ -101,6 +110,7 @@ TEST(Fernlader, FileAddressAndWrongUsage) {
                                                {"===a", "b", "c"}}) {
     r = fetch(dir, args);
     EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "Benutzung: fernlader.exe ===ADRESSE DATEI\n");
   }
 }
 

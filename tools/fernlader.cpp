@@ -16,7 +16,10 @@ namespace {
 constexpr long CONNECT_TIMEOUT_SECONDS = 5;
 constexpr long TOTAL_TIMEOUT_SECONDS = 10;
 
-int fail(const std::string& message) {
+// One line on standard error, ended by exactly one line end whatever the message brings along
+// (the transfer library's messages may end with their own).
+int fail(std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
   std::fprintf(stderr, "fernlader.exe: %s\n", message.c_str());
   return 1;
 }

@@ -1,5 +1,6 @@
 // The run: banner, then the update check or the analysis with its phases in their fixed order,
-// then the elapsed time. Always ends with exit status 0.
+// then the elapsed time; or the usage or the version alone. Returns the exit status
+// (failures.hpp): the run goes on past every failure and says at the end whether one happened.
 #pragma once
 
 #include <string>
@@ -10,6 +11,6 @@ namespace driver {
 
 int run(const std::string& arguments);
 // `sizes`: the line reader's sizes, which a test may make small.
-void run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes = {});
+int run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes = {});
 
 }  // namespace driver

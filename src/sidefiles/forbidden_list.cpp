@@ -1,5 +1,7 @@
 #include "sidefiles/forbidden_list.hpp"
 
+#include <cerrno>
+
 #include "intake/line_reader.hpp"
 #include "text/text_file.hpp"
 
@@ -22,10 +24,14 @@ void finish_forbidden_list(ForbiddenList& list) {
 
 ForbiddenList load_forbidden_list() {
   ForbiddenList list;
-  text::TextFile touch = text::open_text_file(FORBIDDEN_FILE, text::FileMode::append);
-  text::close_file(touch);
+  const int created = text::create_absent_file(FORBIDDEN_FILE);
   intake::LineReader reader;
   reader.open(FORBIDDEN_FILE);
+  const int error = reader.open_error();
+  // A list that could not be created is absent, not unreadable.
+  if (error != 0 && (error != ENOENT || created == EEXIST)) {
+    list.read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
+  }
   while (!reader.at_end()) add_forbidden_line(list, reader.read_line());
   reader.close();
   finish_forbidden_list(list);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "sidefiles/substring_index.hpp"
+#include "text/file_failure.hpp"
 
 namespace sidefiles {
 
@@ -16,13 +18,17 @@ inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
 struct ForbiddenList {
   int64_t entry_count = 0;
   SubstringIndex index;
+  // Set when a woerter.nicht is there (a file, a link, anything) but could not be read; the
+  // list is then empty.
+  std::optional<text::FileFailure> read_failure;
 };
 
 // Adds one line of the file; returns false when the line is ignored.
 bool add_forbidden_line(ForbiddenList& list, std::string_view line);
 void finish_forbidden_list(ForbiddenList& list);
 
-// Creates woerter.nicht when it is absent and reads it.
+// Creates woerter.nicht, empty, only when nothing of that name exists, and reads it, also
+// through a link (a shared list). It is never opened for writing otherwise.
 ForbiddenList load_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);
