@@ -269,7 +269,11 @@ TEST(Failures, TerminatedRunLeavesTheEarlierResultFilesAndNoNewFile) {
       }
     }
     ::kill(child, SIGSTOP);
+    // Only a stopped run is looked at: until then it may still rename the file.
+    int stopped = 0;
+    ASSERT_EQ(::waitpid(child, &stopped, WUNTRACED), child);
     ::close(watch);
+    if (!WIFSTOPPED(stopped)) continue;  // it ended before the stop
     struct stat info;
     const bool caught = ::stat((dir.path + "/" + new_file).c_str(), &info) == 0;
     if (caught) ::kill(child, SIGTERM);

@@ -130,6 +130,7 @@ template <class Lane>
 template <class Lane>
 char* convert_chunk_by_windows(const char* p, const char* end, char* o, Tally& t) {
   constexpr size_t W = simd::WINDOW_SIZE;
+  if (static_cast<size_t>(end - p) < W) return convert_chunk_by_groups_of_eight(p, end, o, t);
   // The upper half stays zero, so that a copy of a window from any run start stays inside.
   alignas(16) char window[2 * W] = {};
   while (static_cast<size_t>(end - p) >= W) {

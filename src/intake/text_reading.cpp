@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "intake/input_file.hpp"
 #include "intake/utf8_detection.hpp"
@@ -58,14 +58,15 @@ bool is_windows_text(const CodePageLetters& letters) {
 TextReading decide_reading(const std::string& path) {
   InputFile file;
   if (!file.open(path)) return TextReading::bytes;
-  std::vector<char> block(1 << 20);
+  constexpr size_t BLOCK = 1 << 20;
+  const std::unique_ptr<char[]> block(new char[BLOCK]);  // not filled: read() fills what it gives
   Utf8Check check;
   bool maybe_utf8 = true;
   CodePageLetters letters;
   for (;;) {
-    const size_t n = file.read(block.data(), block.size());
+    const size_t n = file.read(block.get(), BLOCK);
     if (n == 0) break;
-    const std::string_view data(block.data(), n);
+    const std::string_view data(block.get(), n);
     if (maybe_utf8) maybe_utf8 = feed_utf8(check, data);
     count_code_page_letters(data, letters);
   }
