@@ -61,11 +61,12 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
   struct Case {
     std::vector<std::string> args;
     std::string shown_name;
+    int status;  // no name: 2; a name that cannot be opened: 1
   };
-  const Case cases[] = {{{}, ""},
-                        {{"fehlt.txt"}, "fehlt.txt"},
-                        {{"-nohtml", "-nonumber"}, ""},
-                        {{"leer.txt"}, "leer.txt"}};
+  const Case cases[] = {{{}, "", 2},
+                        {{"fehlt.txt"}, "fehlt.txt", 1},
+                        {{"-nohtml", "-nonumber"}, "", 2},
+                        {{"leer.txt"}, "leer.txt", 0}};
   for (const Case& c : cases) {
     Workdir dir;
     dir.write("leer.txt", "");
@@ -73,7 +74,7 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
       dir.write(f, "alt\r\n");
     dir.write("woerter.sonderzeichen", "alte Zeilen\r\n");
     const RunResult r = run_program(dir, c.args);
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, c.status) << c.shown_name;
     EXPECT_EQ(normalise_elapsed(r.out), console_for(c.shown_name, "0", 0, 0, "0"));
     const std::map<std::string, std::string> expected = {
         {"leer.txt", ""},
@@ -128,13 +129,14 @@ TEST(AnalysisRun, NonumberAndForbiddenList) {
   EXPECT_EQ(dir.read("woerter.liste"), crlf({"beispiele", "haus-boot", "hausboot", "mp3"}));
 }
 
+// A DOS text (its umlauts and sharp s from the DOS code page) with a Latin-1 byte among them.
 TEST(AnalysisRun, ConversionCountAndUmlauts) {
   Workdir dir;
   dir.write("t.txt",
-            "Gr\xF6\xDF"
+            "Gr\x94\xE1"
             "e M\x84"
             "rchen\xA0"
-            "und Stra\xDF"
+            "und Stra\xE1"
             "e\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "1", 0, 5, "4"));

@@ -1,5 +1,5 @@
-// Inputs and working directories in bad states: the run ends normally with exit status 0, and
-// every file that can be written is written.
+// Inputs and working directories in bad states: the run goes on to its normal end, and every
+// file that can be written is written; the exit status says whether one could not.
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
@@ -67,7 +67,7 @@ TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
     dir.write("woerter.nicht", "verboten\n");
     dir.write("woerter.liste", "alte liste\r\n");
     const RunResult r = run_program(dir, {name});
-    EXPECT_EQ(r.exit_status, 0) << name;
+    EXPECT_EQ(r.exit_status, name == "ordner" ? 1 : 0) << name;
     EXPECT_EQ(dir.read("woerter.nicht"), "verboten\n") << name;
     // The log holds only its header when it is read: the run reads what was there at opening.
     const std::string expected_liste =
@@ -86,7 +86,10 @@ TEST(BadInputs, FileNamesTakenByDirectories) {
     dir.make_directory(taken);
     dir.write("t.txt", "Haus Maus x^y\n");
     const RunResult r = run_program(dir, {"t.txt"});
-    EXPECT_EQ(r.exit_status, 0) << taken;
+    EXPECT_EQ(r.exit_status, 1) << taken;
+    EXPECT_EQ(r.err, "sprachsieb: \"" + taken + "\" kann nicht " +
+                         (taken == "woerter.nicht" ? "gelesen" : "geschrieben") +
+                         " werden: ist ein Verzeichnis\n");
     const std::map<std::string, std::string> all = {
         {"woerter.anzahl", crlf({" 1 haus", " 1 maus"})},
         {"woerter.liste", crlf({"haus", "maus"})},

@@ -11,6 +11,9 @@ items() {
 option -nohtml
 option -nonumber
 option update
+option --help
+option -h
+option --version
 file woerter.nicht
 file woerter.sonderzeichen
 file woerter.anzahl
@@ -18,18 +21,22 @@ file woerter.liste
 file woerter.laenge
 file woerter.version
 status 0
+status 1
+status 2
 TABLE
 }
 
 # The README: options are the items "- `name`" of "## Use", files the rows "| `name` |" of
-# "## Files", exit statuses the items "- `status`" of "## Exit status"; options also stand in the
-# usage lines of "## Use".
+# "## Files", exit statuses the rows "| status |" of "## Exit status and messages"; options also
+# stand in the usage lines of "## Use".
 readme_items() {
   awk '
     /^## / { section = substr($0, 4) }
     section == "Use" && match($0, /^- `[^`]+`/) { print "option", substr($0, 4, RLENGTH - 4) }
     section == "Files" && match($0, /^\| `[^`]+` \|/) { print "file", substr($0, 4, RLENGTH - 6) }
-    section == "Exit status" && match($0, /^- `[^`]+`/) { print "status", substr($0, 4, RLENGTH - 4) }
+    section == "Exit status and messages" && match($0, /^\| [0-9]+ \|/) {
+      print "status", substr($0, 3, RLENGTH - 4)
+    }
   ' "$1"
 }
 readme_synopsis() {
@@ -50,7 +57,9 @@ man_items() {
     /^\.TP/ { tag = 1; next }
     tag && kind != "" {
       item = $0; sub(/^\.[BI]R? +/, "", item); gsub(/\\-/, "-", item); gsub(/"/, "", item)
-      print kind, item
+      # ".BR \-\-help ", " \-h" tags two items.
+      n = split(item, names, / *, +/)
+      for (i = 1; i <= n; ++i) print kind, names[i]
     }
     { tag = 0 }
   ' "$1"

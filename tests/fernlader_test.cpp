@@ -1,9 +1,14 @@
 // The download program against a real HTTP server on 127.0.0.1.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -52,6 +57,13 @@ struct HttpServer {
   pid_t pid;
 };
 
+// A failure is told in one line on standard error, and nothing on standard output.
+void expect_one_error_line(const RunResult& r) {
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("fernlader.exe: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
 RunResult fetch(const Workdir& dir, const std::vector<std::string>& args) {
   RunSettings settings;
   settings.binary = FERNLADER;
@@ -74,6 +86,7 @@ TEST(Fernlader, DownloadsAndKeepsTheEarlierFileOnFailure) {
   dir.write("woerter.version", "alt\n");
   r = fetch(dir, {"===" + server.address("/software/fehlt.version"), "woerter.version"});
   EXPECT_NE(r.exit_status, 0);
+  expect_one_error_line(r);
   EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\n"}}));
 }
 
@@ -84,6 +97,7 @@ TEST(Fernlader, NobodyListeningFailsQuickly) {
   const RunResult r =
       fetch(dir, {"===http://127.0.0.1:9/software/woerter.version", "woerter.version"});
   EXPECT_NE(r.exit_status, 0);
+  expect_one_error_line(r);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
   EXPECT_EQ(dir.read("woerter.version"), "alt\n");
 }
@@ -101,6 +115,148 @@ TEST(Fernlader, FileAddressAndWrongUsage) {
                                                {"===a", "b", "c"}}) {
     r = fetch(dir, args);
     EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.err, "Benutzung: fernlader.exe ===ADRESSE DATEI\n");
+  }
+}
+
+// Answers every request on a loopback port with one fixed answer: `size` bytes of body, its
+// length announced or not, or a body that never ends.
+struct OneAnswerServer {
+  OneAnswerServer(size_t size, bool announced, bool endless)
+      : size(size), announced(announced), endless(endless) {
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listener, 4) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) != 0) {
+      throw std::runtime_error("no loopback port");
+    }
+    port = ntohs(a.sin_port);
+    serving = std::thread([this] { serve(); });
+  }
+  ~OneAnswerServer() {
+    stop = true;
+    serving.join();
+    ::close(listener);
+  }
+  std::string address() const {
+    return "http://127.0.0.1:" + std::to_string(port) + "/software/woerter.version";
+  }
+  static std::string body_of(size_t size) {
+    std::string body;
+    for (size_t i = 0; i < size; ++i) body.push_back(static_cast<char>('0' + i % 10));
+    return body;
+  }
+
+  void serve() {
+    while (!stop) {
+      pollfd p{listener, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int client = ::accept(listener, nullptr, nullptr);
+      if (client < 0) continue;
+      answer(client);
+      ::close(client);
+    }
+  }
+  void answer(int client) {
+    // The request ends with an empty line; its content does not matter.
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, static_cast<size_t>(n));
+    }
+    std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    if (announced) head += "Content-Length: " + std::to_string(size) + "\r\n";
+    if (!send_all(client, head + "\r\n")) return;
+    const std::string chunk = body_of(10000);
+    if (endless) {
+      while (!stop && send_all(client, chunk)) {
+      }
+      return;
+    }
+    send_all(client, body_of(size));
+  }
+  static bool send_all(int client, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  size_t size;
+  bool announced;
+  bool endless;
+  int listener;
+  int port;
+  std::atomic<bool> stop{false};
+  std::thread serving;
+};
+
+struct Fetched {
+  RunResult run;
+  std::string err;
+};
+
+// Runs the download program with its standard error caught in a file of another directory.
+Fetched fetch_with_stderr(const Workdir& dir, const std::string& address) {
+  Workdir elsewhere;
+  RunSettings settings;
+  settings.binary = "/bin/sh";
+  settings.timeout_seconds = 20;
+  Fetched f;
+  f.run = run_program(dir,
+                      {"-c", "exec \"$0\" \"$1\" \"$2\" 2>\"$3\"", FERNLADER, "===" + address,
+                       "woerter.version", elsewhere.path + "/stderr"},
+                      settings);
+  f.err = elsewhere.read("stderr");
+  return f;
+}
+
+TEST(Fernlader, AcceptsAtMost64KiB) {
+  const size_t cap = 64 * 1024;
+  struct Case {
+    const char* what;
+    size_t size;
+    bool announced;
+    bool endless;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"64 KiB, announced", cap, true, false, true},
+      {"64 KiB, not announced", cap, false, false, true},
+      {"one byte more, announced", cap + 1, true, false, false},
+      {"one byte more, not announced", cap + 1, false, false, false},
+      {"100 KiB, announced", 100 * 1024, true, false, false},
+      {"100 KiB, not announced", 100 * 1024, false, false, false},
+      {"endless", 0, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OneAnswerServer server(c.size, c.announced, c.endless);
+    Workdir dir;
+    dir.write("woerter.version", "alt\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const Fetched f = fetch_with_stderr(dir, server.address());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    if (c.accepted) {
+      EXPECT_EQ(f.run.exit_status, 0);
+      EXPECT_EQ(f.err, "");
+      EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{
+                                 {"woerter.version", OneAnswerServer::body_of(c.size)}}));
+    } else {
+      EXPECT_EQ(f.run.exit_status, 1);
+      EXPECT_EQ(f.err, "fernlader.exe: " + server.address() + ": answer longer than " +
+                           std::to_string(cap) + " bytes, refused\n");
+      EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\r\n"}}));
+    }
   }
 }
 

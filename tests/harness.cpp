@@ -1,8 +1,10 @@
 #include "harness.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,16 @@
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+}  // namespace
+
+bool running_as_root() {
+  return ::geteuid() == 0;
+}
 
 Workdir::Workdir() {
   std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-XXXXXX").string();
@@ -37,6 +49,18 @@ void Workdir::make_directory(const std::string& name) const {
   fs::create_directories(path + "/" + name);
 }
 
+void Workdir::make_fifo(const std::string& name) const {
+  if (::mkfifo((path + "/" + name).c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void Workdir::make_link(const std::string& name, const std::string& target) const {
+  fs::create_symlink(target, path + "/" + name);
+}
+
+void Workdir::set_mode(const std::string& name, unsigned mode) const {
+  ::chmod((path + "/" + name).c_str(), mode);
+}
+
 std::string read_file(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
@@ -56,7 +80,11 @@ std::map<std::string, std::string> Workdir::files() const {
   std::map<std::string, std::string> found;
   for (const auto& entry : fs::directory_iterator(path)) {
     const std::string name = entry.path().filename().string();
-    found[name] = entry.is_directory() ? "<dir>" : read(name);
+    const fs::file_status status = entry.symlink_status();
+    found[name] = fs::is_symlink(status)     ? "<link>" + fs::read_symlink(entry.path()).string()
+                  : fs::is_directory(status) ? "<dir>"
+                  : fs::is_fifo(status)      ? "<fifo>"
+                                             : read(name);
   }
   return found;
 }
@@ -65,11 +93,21 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings) {
   const std::string binary = settings.binary.empty() ? SPRACHSIEB_BINARY : settings.binary;
   int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  int err_fds[2];
+  if (::pipe(pipe_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
+  const bool drop_root = settings.unprivileged && running_as_root();
+  if (drop_root) ::chmod(dir.path.c_str(), 0777);
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
+    ::close(err_fds[0]);
+    ::dup2(err_fds[1], STDERR_FILENO);
+    ::close(err_fds[1]);
     if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
+    if (drop_root &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
+      ::_exit(126);
+    }
     switch (settings.stdout_mode) {
       case Stdout::closed:
         ::close(STDOUT_FILENO);
@@ -98,29 +136,47 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
     ::_exit(127);
   }
   ::close(pipe_fds[1]);
+  ::close(err_fds[1]);
   RunResult result;
   const auto deadline =
       std::chrono::steady_clock::now() +
       std::chrono::milliseconds(static_cast<int>(settings.timeout_seconds * 1000));
   bool reading = true;
+  bool err_open = true;
   char buffer[65536];
-  while (reading) {
-    pollfd p{pipe_fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, 100);
+  while (reading || err_open) {
+    pollfd p[2] = {{reading ? pipe_fds[0] : -1, POLLIN, 0},
+                   {err_open ? err_fds[0] : -1, POLLIN, 0}};
+    const int ready = ::poll(p, 2, 100);
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(child, SIGKILL);
       break;
     }
     if (ready <= 0) continue;
-    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    result.out.append(buffer, static_cast<size_t>(n));
-    if (settings.stdout_mode == Stdout::reader_gone_after_first_line &&
-        result.out.find('\n') != std::string::npos) {
-      reading = false;
+    if (reading && p[0].revents != 0) {
+      const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+      if (n <= 0) {
+        reading = false;
+      } else {
+        result.out.append(buffer, static_cast<size_t>(n));
+        if (settings.stdout_mode == Stdout::reader_gone_after_first_line &&
+            result.out.find('\n') != std::string::npos) {
+          reading = false;
+        }
+      }
+      if (!reading) ::close(pipe_fds[0]);
+    }
+    if (err_open && p[1].revents != 0) {
+      const ssize_t n = ::read(err_fds[0], buffer, sizeof buffer);
+      if (n <= 0) {
+        err_open = false;
+      } else {
+        result.err.append(buffer, static_cast<size_t>(n));
+      }
     }
   }
-  ::close(pipe_fds[0]);
+  if (reading) ::close(pipe_fds[0]);
+  ::close(err_fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -1,5 +1,5 @@
 // Runs the built program in a fresh temporary working directory and captures the exact bytes
-// of its standard output, its exit status and every file it leaves there.
+// of its standard output and standard error, its exit status and every file it leaves there.
 #pragma once
 
 #include <map>
@@ -18,9 +18,13 @@ struct Workdir {
 
   void write(const std::string& name, const std::string& bytes) const;
   void make_directory(const std::string& name) const;
+  void make_fifo(const std::string& name) const;
+  void make_link(const std::string& name, const std::string& target) const;
+  void set_mode(const std::string& name, unsigned mode) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
-  // Every regular file, by name; a directory shows as "<dir>".
+  // Every regular file, by name; a directory shows as "<dir>", a FIFO as "<fifo>" and a
+  // symbolic link as "<link>" followed by its target.
   std::map<std::string, std::string> files() const;
 
   std::string path;
@@ -28,7 +32,8 @@ struct Workdir {
 
 struct RunResult {
   std::string out;
-  int exit_status = -1;
+  std::string err;
+  int exit_status = -1;  // 128 + the signal when it was killed (also at the timeout)
 };
 
 struct RunSettings {
@@ -37,7 +42,13 @@ struct RunSettings {
   std::vector<std::pair<std::string, std::string>> environment;  // further variables
   std::string binary;  // the program to run; the built one when empty
   double timeout_seconds = 120;
+  // Run as an ordinary user (nobody) when the tests run as root, so that permissions count; the
+  // working directory is then opened to everyone.
+  bool unprivileged = false;
 };
+
+// True when the tests run as root.
+bool running_as_root();
 
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings = {});

@@ -79,14 +79,69 @@ TEST(UpdateCheck, FailedOrMissingDownloadKeepsTheEarlierFile) {
   dir.write("woerter.version", "1.4\r\n");
   const RunResult r = run_update(dir, "9.9", true);
   EXPECT_EQ(r.out, banner() + LEAD + notice("   1.4"));
+  EXPECT_EQ(r.exit_status, 1);
 
   Workdir missing;
   RunSettings settings;
   settings.environment.emplace_back("PATH", "/nonexistent");
   const RunResult m = run_program(missing, {"update"}, settings);
-  EXPECT_EQ(m.exit_status, 0);
+  EXPECT_EQ(m.exit_status, 1);
   // The command processor's complaint goes to standard error; the console keeps its lines.
   EXPECT_EQ(m.out, banner() + "Check update..." + NO_NEW);
+}
+
+// The download program missing, ending with status 1, or succeeding, each with and without an
+// earlier woerter.version: the console as always, the answer from what the file then holds.
+TEST(UpdateCheck, FailedDownloadsAreReportedWithTheirStatus) {
+  enum class Download { missing, fails, succeeds };
+  struct Case {
+    Download download;
+    std::string earlier;  // woerter.version before the run; empty: none
+    std::string answer;
+    std::string err_tail;  // the end of standard error; empty: nothing on it
+  };
+  const std::string LOAD = "sprachsieb: \"woerter.version\" konnte nicht geladen werden: ";
+  const std::string OLD = "; die Antwort beruht auf einer frueheren Kopie\n";
+  const std::string NONE = "; es gibt keine fruehere Kopie\n";
+  const std::string NOT_STARTED = "fernlader.exe konnte nicht gestartet werden (Status 127)";
+  const std::string STATUS_1 = "fernlader.exe endete mit Status 1";
+  const Case cases[] = {
+      {Download::missing, "", NO_NEW, LOAD + NOT_STARTED + NONE},
+      {Download::missing, "1.4\r\n", notice("   1.4"), LOAD + NOT_STARTED + OLD},
+      {Download::fails, "", NO_NEW, LOAD + STATUS_1 + NONE},
+      {Download::fails, "1.4\r\n", notice("   1.4"), LOAD + STATUS_1 + OLD},
+      {Download::succeeds, "", notice("   1.3"), ""},
+      {Download::succeeds, "1.4\r\n", notice("   1.3"), ""},
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    if (!c.earlier.empty()) dir.write("woerter.version", c.earlier);
+    RunResult r;
+    if (c.download == Download::missing) {
+      // A copy of the program in a directory without a download program beside it.
+      Workdir bin;
+      bin.write("sprachsieb", read_file(SPRACHSIEB_BINARY));
+      bin.set_mode("sprachsieb", 0755);
+      RunSettings settings;
+      settings.binary = bin.path + "/sprachsieb";
+      settings.environment.emplace_back("PATH", "/nonexistent");
+      r = run_program(dir, {"update"}, settings);
+      EXPECT_EQ(r.out, banner() + "Check update..." + c.answer);
+    } else {
+      r = run_update(dir, "1.3\\n", c.download == Download::fails);
+      EXPECT_EQ(r.out, banner() + LEAD + c.answer);
+    }
+    const std::string what = std::to_string(static_cast<int>(c.download)) + " " + c.earlier;
+    EXPECT_EQ(r.exit_status, c.err_tail.empty() ? 0 : 1) << what;
+    if (c.err_tail.empty()) {
+      EXPECT_EQ(r.err, "") << what;
+    } else {
+      // Before our line the command processor may say that it found no program.
+      ASSERT_GE(r.err.size(), c.err_tail.size()) << what;
+      EXPECT_EQ(r.err.substr(r.err.size() - c.err_tail.size()), c.err_tail) << what;
+      EXPECT_EQ(r.err.find("sprachsieb: "), r.err.size() - c.err_tail.size()) << what;
+    }
+  }
 }
 
 TEST(UpdateCheck, TouchesNoOtherFile) {

@@ -1,7 +1,8 @@
 // fernlader.exe ===ADDRESS FILE
 // Fetches ADDRESS (http, https or file) into FILE. The body goes to a temporary file beside FILE
 // that replaces FILE only when the whole body arrived with a success status, so a failed
-// download leaves an earlier FILE as it was. Prints nothing on success; on failure one line on
+// download leaves an earlier FILE as it was. An answer of more than MAX_BODY_BYTES is refused,
+// whether its length is announced or not. Prints nothing on success; on failure one line on
 // standard error and a non-zero exit status.
 #include <curl/curl.h>
 #include <sys/stat.h>
@@ -15,14 +16,33 @@ namespace {
 
 constexpr long CONNECT_TIMEOUT_SECONDS = 5;
 constexpr long TOTAL_TIMEOUT_SECONDS = 10;
+// A version file is one short item; anything longer is not one.
+constexpr curl_off_t MAX_BODY_BYTES = 64 * 1024;
 
-int fail(const std::string& message) {
+// One line on standard error, ended by exactly one line end whatever the message brings along
+// (the transfer library's messages may end with their own).
+int fail(std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
   std::fprintf(stderr, "fernlader.exe: %s\n", message.c_str());
   return 1;
 }
 
-size_t write_body(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+struct Body {
+  std::FILE* file;
+  curl_off_t bytes = 0;
+  bool too_large = false;
+};
+
+// Counts what arrives, so that an answer without an announced length is cut off at the cap too.
+size_t write_body(char* data, size_t size, size_t count, void* to) {
+  Body& body = *static_cast<Body*>(to);
+  const size_t n = size * count;
+  if (static_cast<curl_off_t>(n) > MAX_BODY_BYTES - body.bytes) {
+    body.too_large = true;
+    return 0;  // ends the transfer with a write error
+  }
+  body.bytes += static_cast<curl_off_t>(n);
+  return std::fwrite(data, 1, n, body.file);
 }
 
 }  // namespace
@@ -43,15 +63,15 @@ int main(int argc, char** argv) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  std::FILE* body = ::fdopen(fd, "wb");
-  if (body == nullptr) {
+  Body body{::fdopen(fd, "wb")};
+  if (body.file == nullptr) {
     ::close(fd);
     ::unlink(temporary.c_str());
     return fail("cannot write " + temporary);
   }
 
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    std::fclose(body);
+    std::fclose(body.file);
     ::unlink(temporary.c_str());
     return fail("cannot start the transfer library");
   }
@@ -68,18 +88,23 @@ int main(int argc, char** argv) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TOTAL_TIMEOUT_SECONDS);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, MAX_BODY_BYTES);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
   }
   curl_global_cleanup();
 
-  const bool written = std::fflush(body) == 0 && ::fsync(fileno(body)) == 0;
-  std::fclose(body);
+  const bool written = std::fflush(body.file) == 0 && ::fsync(fileno(body.file)) == 0;
+  std::fclose(body.file);
   if (code != CURLE_OK || !written) {
     ::unlink(temporary.c_str());
+    if (body.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+      return fail(address + ": answer longer than " + std::to_string(MAX_BODY_BYTES) +
+                  " bytes, refused");
+    }
     if (code == CURLE_OK) return fail("cannot write " + temporary);
     return fail(address + ": " + (error[0] != '\0' ? error : curl_easy_strerror(code)));
   }

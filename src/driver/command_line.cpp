@@ -27,6 +27,12 @@ std::string argument_text(int argc, const char* const* argv) {
   return t;
 }
 
+InfoRequest info_request(const std::string& arguments) {
+  if (arguments == "--help" || arguments == "-h") return InfoRequest::help;
+  if (arguments == "--version") return InfoRequest::version;
+  return InfoRequest::none;
+}
+
 bool is_update_request(const std::string& arguments) {
   return text::compare_text(text::lower_ascii(text::trim_spaces(arguments)), "update") == 0;
 }

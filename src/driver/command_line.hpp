@@ -13,6 +13,11 @@ struct RunOptions {
 
 // The arguments after the program's name, joined by single spaces.
 std::string argument_text(int argc, const char* const* argv);
+enum class InfoRequest { none, help, version };
+
+// "--help" or "-h" ask for the usage, "--version" for the version: the whole argument text and
+// nothing else.
+InfoRequest info_request(const std::string& arguments);
 // The word "update" in any letter case, with nothing but spaces around it.
 bool is_update_request(const std::string& arguments);
 // Removes the first "-nohtml" and the first "-nonumber" wherever they stand, with the spaces

@@ -51,5 +51,23 @@ TEST(CommandLine, TableOfArgumentTexts) {
   }
 }
 
+TEST(CommandLine, HelpAndVersionOnlyAsTheWholeArgumentText) {
+  const std::pair<std::string, InfoRequest> cases[] = {
+      {"--help", InfoRequest::help},
+      {"-h", InfoRequest::help},
+      {"--version", InfoRequest::version},
+      {" --help", InfoRequest::none},
+      {"--help x", InfoRequest::none},
+      {"-H", InfoRequest::none},
+      {"--HELP", InfoRequest::none},
+      {"x.txt -h", InfoRequest::none},
+      {"", InfoRequest::none},
+      {"--version ", InfoRequest::none},
+  };
+  for (const auto& [arguments, request] : cases) {
+    EXPECT_EQ(info_request(arguments), request) << arguments;
+  }
+}
+
 }  // namespace
 }  // namespace driver

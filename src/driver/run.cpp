@@ -2,10 +2,12 @@
 
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
+#include "driver/failures.hpp"
 #include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
 #include "driver/run_clock.hpp"
 #include "driver/update_check.hpp"
+#include "driver/usage.hpp"
 #include "driver/word_counting.hpp"
 #include "driver/worker_count.hpp"
 #include "intake/converted_text.hpp"
@@ -50,24 +52,32 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
 
 }  // namespace
 
-void run_analysis(const std::string& arguments, AnalysisSettings settings) {
+int run_analysis(const std::string& arguments, AnalysisSettings settings) {
+  Failures failures;
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
+  failures.report(forbidden.read_failure);
   report_forbidden_count(forbidden.entry_count);
-  sidefiles::reset_reject_log();
+  failures.report(sidefiles::reset_reject_log());
   const RunOptions options = parse_command_line(arguments);
+  const bool name_missing = options.input_path.empty();
+  if (name_missing) failures.report(missing_name_text());
 
   // Reading, conversion and extraction go together, a piece of the text at a time; each phase
   // reports in its turn.
   report_reading_start(options.input_path);
   const int workers = settings.workers > 0 ? settings.workers : worker_count();
   intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
+  if (!name_missing && source.open_error() != 0) {
+    failures.report(
+        text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
+  }
   words::WordTable table;
   words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
   int64_t converted = 0;
   const int64_t lines = count_words(source, options, workers, settings.block, counting, converted);
-  sidefiles::close_reject_log(reject_log);
+  failures.report(sidefiles::close_reject_log(reject_log));
   report_line_count(lines);
   report_conversion_count(converted);
   report_words_found(words::table_size(table), table.overflowed);
@@ -75,22 +85,37 @@ void run_analysis(const std::string& arguments, AnalysisSettings settings) {
   for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
                                  results::SortRule::by_length}) {
     results::gap_sort(table, rule);
-    results::write_result_files(table, rule);
+    failures.report(results::write_result_files(table, rule));
     text::console_print("", true);
   }
+  if (name_missing) return EXIT_USAGE;
+  return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;
 }
 
 int run(const std::string& arguments) {
   const double run_start = clock_seconds();
+  switch (info_request(arguments)) {
+    case InfoRequest::help:
+      text::console_print(usage_text(), false);
+      return EXIT_SUCCEEDED;
+    case InfoRequest::version:
+      text::console_print(version_text(), false);
+      return EXIT_SUCCEEDED;
+    case InfoRequest::none:
+      break;
+  }
   print_banner();
   if (is_update_request(arguments)) {
-    check_for_update();
-    return 0;
+    const std::optional<std::string> failure = download_failure(check_for_update());
+    if (!failure) return EXIT_SUCCEEDED;
+    Failures failures;
+    failures.report(*failure);
+    return EXIT_FAILED;
   }
-  run_analysis(arguments);
+  const int status = run_analysis(arguments);
   text::console_print("", true);
   print_elapsed_time(run_start);
-  return 0;
+  return status;
 }
 
 }  // namespace driver

@@ -1,5 +1,6 @@
 // The run: banner, then the update check or the analysis with its phases in their fixed order,
-// then the elapsed time. Always ends with exit status 0.
+// then the elapsed time; or the usage or the version alone. Returns the exit status
+// (failures.hpp): the run goes on past every failure and says at the end whether one happened.
 #pragma once
 
 #include <string>
@@ -17,6 +18,6 @@ struct AnalysisSettings {
   size_t block = 1 << 16;  // of the input, from which on a worker's block is complete
 };
 
-void run_analysis(const std::string& arguments, AnalysisSettings settings = {});
+int run_analysis(const std::string& arguments, AnalysisSettings settings = {});
 
 }  // namespace driver

@@ -1,5 +1,7 @@
 #include "driver/update_check.hpp"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,19 +54,42 @@ std::string update_notice(std::string_view fetched, std::string_view web_address
   return notice;
 }
 
-void check_for_update() {
+std::optional<std::string> download_failure(const DownloadResult& result) {
+  const int s = result.system_status;
+  std::string why;
+  if (s == -1 || (WIFEXITED(s) && (WEXITSTATUS(s) == 126 || WEXITSTATUS(s) == 127))) {
+    // The command processor answers 127 for a program it cannot find, 126 for one it cannot run.
+    why = "fernlader.exe konnte nicht gestartet werden";
+    if (s != -1) why += " (Status " + std::to_string(WEXITSTATUS(s)) + ")";
+  } else if (WIFEXITED(s)) {
+    if (WEXITSTATUS(s) == 0) return std::nullopt;
+    why = "fernlader.exe endete mit Status " + std::to_string(WEXITSTATUS(s));
+  } else if (WIFSIGNALED(s)) {
+    why = "fernlader.exe wurde durch Signal " + std::to_string(WTERMSIG(s)) + " beendet";
+  } else {
+    why = "fernlader.exe endete unerwartet";
+  }
+  return "\"" + std::string(VERSION_FILE) + "\" konnte nicht geladen werden: " + why +
+         (result.version_file_there ? "; die Antwort beruht auf einer frueheren Kopie"
+                                    : "; es gibt keine fruehere Kopie");
+}
+
+DownloadResult check_for_update() {
   text::console_print("Check update", false);
   add_own_directory_to_path();
-  const int status = std::system(download_command().c_str());
-  (void)status;  // a failed download leaves whatever woerter.version holds
+  DownloadResult result;
+  result.system_status = std::system(download_command().c_str());
+  struct stat info;
+  result.version_file_there = ::stat(VERSION_FILE, &info) == 0;
   text::console_print("...", false);
   const std::string fetched = read_first_item(VERSION_FILE);
   if (text::compare_text(fetched, PROGRAM_VERSION) <= 0) {
     text::console_print("No new (urgent) version online.", true);
-    return;
+    return result;
   }
   text::console_print("", true);
   text::console_print(update_notice(fetched, WEB_PAGE_ADDRESS), false);
+  return result;
 }
 
 }  // namespace driver

@@ -38,6 +38,31 @@ constexpr std::array<ByteConversion, 256> make_byte_conversions() {
 
 constexpr std::array<ByteConversion, 256> BYTE_CONVERSIONS = make_byte_conversions();
 
+// Windows text: its letters and signs of 0x80..0x9F and 0xE1 by their own table, its typographic
+// marks to spaces as the separators are; every other byte as in BYTE_CONVERSIONS.
+constexpr std::array<ByteConversion, 256> make_windows_conversions() {
+  std::array<ByteConversion, 256> conversions = make_byte_conversions();
+  for (char c : WINDOWS_SEPARATORS) {
+    conversions[static_cast<unsigned char>(c)] = ByteConversion{{' '}, 1, 0};
+  }
+  for (const Conversion& c : WINDOWS_CONVERSIONS) {
+    ByteConversion& to = conversions[c.byte];
+    to = ByteConversion{};
+    for (size_t i = 0; i < c.replacement.size(); ++i) to.bytes[i] = c.replacement[i];
+    to.length = static_cast<unsigned char>(c.replacement.size());
+    to.counted = 1;
+  }
+  return conversions;
+}
+
+constexpr std::array<ByteConversion, 256> WINDOWS_BYTE_CONVERSIONS = make_windows_conversions();
+
+// The table a conversion goes by, and the number of bytes it replaced through it.
+struct Tally {
+  const ByteConversion* table;
+  int64_t count = 0;
+};
+
 // What a byte below 0x80 becomes: always one byte, and never counted.
 constexpr std::array<char, 128> make_ascii_conversions() {
   std::array<char, 128> ascii{};
@@ -61,28 +86,28 @@ constexpr size_t LONGEST = 11;
 constexpr size_t CHUNK_ROOM = CHUNK * LONGEST + simd::PADDING;
 
 // Converts p..end one byte at a time into o; returns the end of the result.
-char* convert_bytes(const char* p, const char* end, char* o, int64_t& count) {
+char* convert_bytes(const char* p, const char* end, char* o, Tally& t) {
   for (; p < end; ++p) {
-    const ByteConversion& conversion = BYTE_CONVERSIONS[static_cast<unsigned char>(*p)];
+    const ByteConversion& conversion = t.table[static_cast<unsigned char>(*p)];
     std::memcpy(o, conversion.bytes, 16);
     o += conversion.length;
-    count += conversion.counted;
+    t.count += conversion.counted;
   }
   return o;
 }
 
 // Eight bytes below 0x80 at a time through a one-byte table, the others one by one.
-char* convert_chunk_by_groups_of_eight(const char* p, const char* end, char* o, int64_t& count) {
+char* convert_chunk_by_groups_of_eight(const char* p, const char* end, char* o, Tally& t) {
   while (end - p >= 8) {
     if (simd::ascii_group(p)) {
       for (int i = 0; i < 8; ++i) o[i] = ASCII_CONVERSIONS[static_cast<unsigned char>(p[i])];
     } else {
-      o = convert_bytes(p, p + 8, o, count) - 8;
+      o = convert_bytes(p, p + 8, o, t) - 8;
     }
     p += 8;
     o += 8;
   }
-  return convert_bytes(p, end, o, count);
+  return convert_bytes(p, end, o, t);
 }
 
 // A lane converted as if all its bytes were below 0x80: A-Z to a-z, the separators to spaces.
@@ -103,8 +128,9 @@ template <class Lane>
 // replacement. In running text most windows hold such a byte; taking them a window at a time
 // keeps the decisions few. The rest of the chunk goes by groups of eight.
 template <class Lane>
-char* convert_chunk_by_windows(const char* p, const char* end, char* o, int64_t& count) {
+char* convert_chunk_by_windows(const char* p, const char* end, char* o, Tally& t) {
   constexpr size_t W = simd::WINDOW_SIZE;
+  if (static_cast<size_t>(end - p) < W) return convert_chunk_by_groups_of_eight(p, end, o, t);
   // The upper half stays zero, so that a copy of a window from any run start stays inside.
   alignas(16) char window[2 * W] = {};
   while (static_cast<size_t>(end - p) >= W) {
@@ -120,38 +146,39 @@ char* convert_chunk_by_windows(const char* p, const char* end, char* o, int64_t&
       high &= high - 1;
       std::memcpy(o, window + from, W);
       o += at - from;
-      o = convert_bytes(p + at, p + at + 1, o, count);
+      o = convert_bytes(p + at, p + at + 1, o, t);
       from = at + 1;
     }
     std::memcpy(o, window + from, W);
     o += W - from;
     p += W;
   }
-  return convert_chunk_by_groups_of_eight(p, end, o, count);
+  return convert_chunk_by_groups_of_eight(p, end, o, t);
 }
 
-template <char* (*ConvertChunk)(const char*, const char*, char*, int64_t&)>
-int64_t convert_by_chunks(std::string_view prepared, std::string& out) {
+template <char* (*ConvertChunk)(const char*, const char*, char*, Tally&)>
+int64_t convert_by_chunks(std::string_view prepared, std::string& out, CodePage page) {
   // Chunk by chunk into a buffer with room for the longest possible result, then appended: no
   // measuring pass, and nothing filled in advance.
   char buffer[CHUNK_ROOM];
-  int64_t count = 0;
+  Tally t{page == CodePage::windows ? WINDOWS_BYTE_CONVERSIONS.data() : BYTE_CONVERSIONS.data()};
   for (size_t at = 0; at < prepared.size(); at += CHUNK) {
     const std::string_view chunk = prepared.substr(at, CHUNK);
-    const char* const end = ConvertChunk(chunk.data(), chunk.data() + chunk.size(), buffer, count);
+    const char* const end = ConvertChunk(chunk.data(), chunk.data() + chunk.size(), buffer, t);
     out.append(buffer, static_cast<size_t>(end - buffer));
   }
-  return count;
+  return t.count;
 }
 
 }  // namespace
 
-int64_t convert_characters(std::string_view prepared, std::string& out) {
-  return convert_by_chunks<convert_chunk_by_windows<simd::Lane>>(prepared, out);
+int64_t convert_characters(std::string_view prepared, std::string& out, CodePage page) {
+  return convert_by_chunks<convert_chunk_by_windows<simd::Lane>>(prepared, out, page);
 }
 
-int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out) {
-  return convert_by_chunks<convert_chunk_by_groups_of_eight>(prepared, out);
+int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out,
+                                           CodePage page) {
+  return convert_by_chunks<convert_chunk_by_groups_of_eight>(prepared, out, page);
 }
 
 }  // namespace intake

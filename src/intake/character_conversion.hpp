@@ -45,10 +45,38 @@ inline constexpr std::array<Conversion, 102> CONVERSION_TABLE = {{
 
 inline constexpr std::string_view SEPARATOR_CHARS = "\t!\"#$%&'()*+,./:;<=>?@[\\]_`{|}~";
 
+// Windows text (see text_reading.hpp) reads the bytes that the Windows code page assigns from
+// 0x80 to 0x9F, and 0xE1, as the characters they are there, converted as a UTF-8 file converts
+// the same characters: the letters and signs by WINDOWS_CONVERSIONS (counted), the typographic
+// marks to a space (not counted). Its other bytes, the five that code page leaves unassigned
+// and the two accents that no table names (0x88, 0x98) among them, go by the tables above.
+inline constexpr std::array<Conversion, 11> WINDOWS_CONVERSIONS = {{
+    {0x80, "euro"},   // €
+    {0x83, "f"},      // ƒ
+    {0x8A, "s"},      // Š
+    {0x8C, "oe"},     // Œ
+    {0x8E, "z"},      // Ž
+    {0x99, "marke"},  // ™
+    {0x9A, "s"},      // š
+    {0x9C, "oe"},     // œ
+    {0x9E, "z"},      // ž
+    {0x9F, "y"},      // Ÿ
+    {0xE1, "a"},      // á
+}};
+
+// ‚ „ … † ‡ ‰ ‹ ‘ ’ “ ” • – — ›
+inline constexpr std::string_view WINDOWS_SEPARATORS =
+    "\x82\x84\x85\x86\x87\x89\x8B\x91\x92\x93\x94\x95\x96\x97\x9B";
+
+// Which tables a file read byte by byte goes by.
+enum class CodePage { latin1_dos, windows };
+
 // Appends the converted form of `prepared` to `out`; returns the number of bytes replaced
-// through CONVERSION_TABLE. A-Z become a-z, as line preparation would have made them.
-int64_t convert_characters(std::string_view prepared, std::string& out);
+// through the conversion tables. A-Z become a-z, as line preparation would have made them.
+int64_t convert_characters(std::string_view prepared, std::string& out,
+                           CodePage page = CodePage::latin1_dos);
 // The same, without the processor's vector instructions where convert_characters uses them.
-int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out);
+int64_t convert_characters_without_vectors(std::string_view prepared, std::string& out,
+                                           CodePage page = CodePage::latin1_dos);
 
 }  // namespace intake

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "intake/utf8_conversion.hpp"
+
 namespace intake {
 namespace {
 
@@ -34,8 +36,22 @@ std::map<int, std::string> expected_replacements() {
 
 const std::string SEPARATORS = "\t!\"#$%&'()*+,./:;<=>?@[\\]_`{|}~";
 
-// What one byte becomes, and whether it counts.
-std::pair<std::string, int64_t> expected_conversion(int b) {
+// The characters of the Windows code page at 0x80..0x9F (0 where it assigns none).
+constexpr uint32_t WINDOWS_1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// What one byte becomes, and whether it counts. In Windows text the characters that the code
+// page puts at 0x80..0x9F and at 0xE1 convert as a UTF-8 file converts them.
+std::pair<std::string, int64_t> expected_conversion(int b, CodePage page = CodePage::latin1_dos) {
+  const uint32_t code = b == 0xE1 ? 0xE1 : b >= 0x80 && b < 0xA0 ? WINDOWS_1252[b - 0x80] : 0;
+  if (page == CodePage::windows && code != 0) {
+    bool counted = false;
+    const std::string_view replacement = unicode_replacement(code, counted);
+    if (!replacement.empty()) return {std::string(replacement), counted ? 1 : 0};
+    return {std::string(1, static_cast<char>(b)), 0};
+  }
   static const auto replacements = expected_replacements();
   const auto r = replacements.find(b);
   if (r != replacements.end()) return {r->second, 1};
@@ -46,12 +62,15 @@ std::pair<std::string, int64_t> expected_conversion(int b) {
 
 TEST(CharacterConversion, EveryByteValue) {
   ASSERT_EQ(expected_replacements().size(), 102u);
-  for (int b = 0; b < 256; ++b) {
-    const std::string in(1, static_cast<char>(b));
-    std::string out;
-    const int64_t count = convert_characters(in, out);
-    EXPECT_EQ(out, expected_conversion(b).first) << "byte " << b;
-    EXPECT_EQ(count, expected_conversion(b).second) << "byte " << b;
+  for (const CodePage page : {CodePage::latin1_dos, CodePage::windows}) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string in(1, static_cast<char>(b));
+      std::string out;
+      const int64_t count = convert_characters(in, out, page);
+      const auto want = expected_conversion(b, page);
+      EXPECT_EQ(out, want.first) << "byte " << b << " windows " << (page == CodePage::windows);
+      EXPECT_EQ(count, want.second) << "byte " << b << " windows " << (page == CodePage::windows);
+    }
   }
 }
 
@@ -59,6 +78,7 @@ TEST(CharacterConversion, EveryByteValue) {
 TEST(CharacterConversion, LongMixedTexts) {
   std::mt19937 r(5);
   for (int round = 0; round < 200; ++round) {
+    const CodePage page = round % 2 == 0 ? CodePage::latin1_dos : CodePage::windows;
     std::string in;
     std::string want;
     int64_t want_count = 0;
@@ -67,12 +87,12 @@ TEST(CharacterConversion, LongMixedTexts) {
     for (size_t i = 0; i < length; ++i) {
       const int b = r() % rare == 0 ? static_cast<int>(r() % 256) : static_cast<int>(32 + r() % 95);
       in += static_cast<char>(b);
-      want += expected_conversion(b).first;
-      want_count += expected_conversion(b).second;
+      want += expected_conversion(b, page).first;
+      want_count += expected_conversion(b, page).second;
     }
     for (const auto convert : {convert_characters, convert_characters_without_vectors}) {
       std::string out = "kept:";
-      EXPECT_EQ(convert(in, out), want_count);
+      EXPECT_EQ(convert(in, out, page), want_count);
       EXPECT_EQ(out, "kept:" + want);
     }
   }

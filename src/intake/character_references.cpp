@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "intake/character_conversion.hpp"
+#include "intake/text_conversion.hpp"
 #include "intake/utf8_conversion.hpp"
 
 namespace intake {
@@ -152,7 +153,7 @@ size_t decode_reference(std::string_view t, uint32_t& code) {
   return 0;
 }
 
-int64_t convert_html_characters(std::string_view prepared, bool utf8, std::string& out,
+int64_t convert_html_characters(std::string_view prepared, TextReading reading, std::string& out,
                                 std::vector<DecodedCharacter>& decoded) {
   int64_t count = 0;
   size_t i = 0;
@@ -167,7 +168,7 @@ int64_t convert_html_characters(std::string_view prepared, bool utf8, std::strin
         stop < prepared.size() ? decode_reference(prepared.substr(stop), code) : 0;
     const size_t plain_end = length == 0 && stop < prepared.size() ? stop + 1 : stop;
     const std::string_view plain = prepared.substr(i, plain_end - i);
-    count += utf8 ? convert_utf8_characters(plain, out) : convert_characters(plain, out);
+    count += convert_text(plain, reading, out);
     i = plain_end;
     if (length > 0) {
       count += convert_decoded(code, out, decoded);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/text_reading.hpp"
+
 namespace intake {
 
 struct NamedReference {
@@ -31,9 +33,9 @@ struct DecodedCharacter {
 // bytes it takes, or 0 when there is none.
 size_t decode_reference(std::string_view text, uint32_t& code);
 
-// Converts a prepared line of a file read byte by byte (`utf8` false) or as UTF-8, decoding its
-// references; appends to `out` and `decoded`; returns the count of converted characters.
-int64_t convert_html_characters(std::string_view prepared, bool utf8, std::string& out,
+// Converts a prepared line of a file read as `reading` says, decoding its references; appends to
+// `out` and `decoded`; returns the count of converted characters.
+int64_t convert_html_characters(std::string_view prepared, TextReading reading, std::string& out,
                                 std::vector<DecodedCharacter>& decoded);
 
 }  // namespace intake

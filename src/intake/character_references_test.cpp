@@ -13,7 +13,8 @@ struct Converted {
 
 Converted convert(const std::string& prepared, bool utf8 = false) {
   Converted c;
-  c.count = convert_html_characters(prepared, utf8, c.text, c.decoded);
+  c.count = convert_html_characters(prepared, utf8 ? TextReading::utf8 : TextReading::bytes, c.text,
+                                    c.decoded);
   return c;
 }
 

@@ -4,9 +4,9 @@
 // (see character_references.hpp) are listed with their offsets in it, and it says how its file
 // is read, which decides how a disallowed character is shown in the log.
 //
-// Invariants: once sealed, text() is followed by simd::PADDING readable spaces, so that the text can be
-// read in whole 64-byte blocks and its last word ends inside it; every decoded character lies
-// inside text().
+// Invariants: once sealed, text() is followed by simd::PADDING readable spaces, so that the text
+// can be read in whole 64-byte blocks and its last word ends inside it; every decoded character
+// lies inside text().
 #pragma once
 
 #include <cstddef>

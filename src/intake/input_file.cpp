@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/file_failure.hpp"
+
 namespace intake {
 
 namespace {
@@ -38,7 +40,7 @@ bool InputFile::open(const std::string& path) {
   if (::fstat(fd, &info) != 0) {
     error_ = errno;
   } else if (!S_ISREG(info.st_mode)) {
-    error_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    error_ = S_ISDIR(info.st_mode) ? EISDIR : text::NOT_A_REGULAR_FILE;
   }
   if (error_ != 0) {
     ::close(fd);

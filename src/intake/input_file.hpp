@@ -18,7 +18,8 @@ class InputFile {
   ~InputFile();
 
   // Returns false when the file cannot be opened or is not a regular file; error() then says
-  // why (an errno value; EISDIR for a directory, EINVAL for anything else that is no file).
+  // why (an errno value; EISDIR for a directory, text::NOT_A_REGULAR_FILE for anything else that
+  // is no file).
   bool open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }

@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "simd/padded_buffer.hpp"
-
 #include "intake/input_file.hpp"
+#include "simd/padded_buffer.hpp"
 
 namespace intake {
 

@@ -2,10 +2,9 @@
 
 #include <span>
 
-#include "intake/character_conversion.hpp"
 #include "intake/character_references.hpp"
 #include "intake/line_preparation.hpp"
-#include "intake/utf8_conversion.hpp"
+#include "intake/text_conversion.hpp"
 #include "simd/padding.hpp"
 
 namespace intake {
@@ -34,19 +33,14 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
   bytes_.append(simd::PADDING, ' ');
   Counts counts{prepared_lines_, 0};
   out.clear(reading_);
-  const bool utf8 = reading_ == TextReading::utf8;
   for (const Segment& s : segments_) {
     char* start = bytes_.data() + s.offset;
     if (s.whole_lines) counts.lines += cut_lines(std::span<char>(start, s.length));
     const std::string_view prepared(start, s.length);
     std::string& converted = out.next_piece();
-    if (nohtml_) {
-      counts.converted +=
-          convert_html_characters(prepared, utf8, converted, out.decoded_of_piece());
-    } else {
-      counts.converted += utf8 ? convert_utf8_characters(prepared, converted)
-                               : convert_characters(prepared, converted);
-    }
+    counts.converted +=
+        nohtml_ ? convert_html_characters(prepared, reading_, converted, out.decoded_of_piece())
+                : convert_text(prepared, reading_, converted);
   }
   bytes_.resize(size);
   out.seal();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -31,20 +33,23 @@ constexpr std::array<uint8_t, 256> LETTER_KINDS = make_letter_kinds();
 }  // namespace
 
 void count_code_page_letters(std::string_view data, CodePageLetters& letters) {
-  const char* p = data.data();
-  const char* const end = p + data.size();
+  // Only the bytes from 0x80 on can be letters of either kind: a window at a time, they are
+  // found from its high bits and looked up one by one.
   int64_t windows = 0;
   int64_t dos = 0;
-  for (; p < end; ++p) {
-    // Plain ASCII goes eight bytes at a time.
-    if (end - p >= 8 && simd::ascii_group(p)) {
-      p += simd::GROUP_SIZE - 1;
-      continue;
-    }
-    const uint8_t kind = LETTER_KINDS[static_cast<unsigned char>(*p)];
+  const auto count = [&](unsigned char b) {
+    const uint8_t kind = LETTER_KINDS[b];
     windows += kind == WINDOWS_LETTER;
     dos += kind == DOS_LETTER;
+  };
+  size_t at = 0;
+  for (; at + simd::WINDOW_SIZE <= data.size(); at += simd::WINDOW_SIZE) {
+    const char* window = data.data() + at;
+    for (uint64_t high = simd::high_bits(window); high != 0; high &= high - 1) {
+      count(static_cast<unsigned char>(window[std::countr_zero(high)]));
+    }
   }
+  for (; at < data.size(); ++at) count(static_cast<unsigned char>(data[at]));
   letters.windows += windows;
   letters.dos += dos;
 }
@@ -74,7 +79,7 @@ bool is_continuation(char c) {
 // the continuation bytes (at most three) at its start, which the part before it looks at: it
 // goes on over the continuation bytes after its end, as many as the next part skips.
 void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook& look) {
-  std::vector<char> block(LOOK_BLOCK + 8);
+  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);  // not filled: reads fill it
   const auto leading_continuations = [&](uint64_t at, size_t& n) {
     char head[3];
     const size_t got = file.read_at(at, head, std::min<uint64_t>(3, file.size() - at));
@@ -90,8 +95,8 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
   if (end < file.size()) leading_continuations(end, extension);
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
-    const size_t n = file.read_at(at, block.data(), want);
-    std::string_view data(block.data(), n);
+    const size_t n = file.read_at(at, block.get(), want);
+    std::string_view data(block.get(), n);
     const size_t stop = data.find(END_OF_DATA);
     if (stop != std::string_view::npos) data = data.substr(0, stop);
     if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data);

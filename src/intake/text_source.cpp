@@ -1,7 +1,7 @@
 #include "intake/text_source.hpp"
 
-#include "intake/character_conversion.hpp"
-#include "intake/utf8_conversion.hpp"
+#include "intake/character_references.hpp"
+#include "intake/text_conversion.hpp"
 
 namespace intake {
 
@@ -79,13 +79,9 @@ std::string_view TextSource::prepare_next_line() {
 
 void TextSource::convert(std::string_view prepared, ConvertedText& out) {
   std::string& bytes = out.next_piece();
-  const bool utf8 = reading_ == TextReading::utf8;
-  if (nohtml_) {
-    converted_count_ += convert_html_characters(prepared, utf8, bytes, out.decoded_of_piece());
-  } else {
-    converted_count_ +=
-        utf8 ? convert_utf8_characters(prepared, bytes) : convert_characters(prepared, bytes);
-  }
+  converted_count_ +=
+      nohtml_ ? convert_html_characters(prepared, reading_, bytes, out.decoded_of_piece())
+              : convert_text(prepared, reading_, bytes);
 }
 
 }  // namespace intake

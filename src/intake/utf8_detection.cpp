@@ -1,8 +1,8 @@
 #include "intake/utf8_detection.hpp"
 
-#include "simd/window.hpp"
-
 #include <cstring>
+
+#include "simd/window.hpp"
 
 namespace intake {
 

@@ -16,8 +16,8 @@ const char* result_file_name(SortRule rule) {
   return "";
 }
 
-void write_result_files(const words::WordTable& table, SortRule rule) {
-  text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::write);
+std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule) {
+  text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::replace);
   const int64_t size = words::table_size(table);
   for (int64_t k = 1; k <= size; ++k) {
     if (rule == SortRule::by_count) {
@@ -26,7 +26,7 @@ void write_result_files(const words::WordTable& table, SortRule rule) {
     }
     text::file_print(file, words::word_at(table, k), true);
   }
-  text::close_file(file);
+  return text::close_file(file);
 }
 
 }  // namespace results

@@ -1,13 +1,19 @@
-// The user's list of forbidden words, woerter.nicht: one entry per line, spaces at both ends
-// ignored, A-Z read as a-z, empty lines skipped. A candidate is forbidden when it occurs inside
-// one entry, as the whole entry or as a part of it.
+// The user's list of forbidden words, woerter.nicht: one entry per line, written as the words of
+// a text are ("Müller", "Straße"). Each line is converted as the input text is (umlauts to ae,
+// oe, ue, signs to words, punctuation to spaces, by the rules of how the list's own file is
+// read: UTF-8, Windows or byte by byte; no character references), then spaces at both ends are
+// ignored; a line left empty is skipped. A candidate is forbidden when it occurs inside one
+// entry, as the whole entry or as a part of it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "intake/text_reading.hpp"
 #include "sidefiles/substring_index.hpp"
+#include "text/file_failure.hpp"
 
 namespace sidefiles {
 
@@ -16,13 +22,19 @@ inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
 struct ForbiddenList {
   int64_t entry_count = 0;
   SubstringIndex index;
+  // Set when a woerter.nicht is there (a file, a link, anything) but could not be read; the
+  // list is then empty.
+  std::optional<text::FileFailure> read_failure;
+  std::string scratch;
 };
 
 // Adds one line of the file; returns false when the line is ignored.
-bool add_forbidden_line(ForbiddenList& list, std::string_view line);
+bool add_forbidden_line(ForbiddenList& list, std::string_view line,
+                        intake::TextReading reading = intake::TextReading::bytes);
 void finish_forbidden_list(ForbiddenList& list);
 
-// Creates woerter.nicht when it is absent and reads it.
+// Creates woerter.nicht, empty, only when nothing of that name exists, and reads it, also
+// through a link (a shared list). It is never opened for writing otherwise.
 ForbiddenList load_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);

@@ -4,10 +4,10 @@
 
 namespace sidefiles {
 
-void reset_reject_log() {
+std::optional<text::FileFailure> reset_reject_log() {
   text::TextFile log = text::open_text_file(REJECT_LOG_FILE, text::FileMode::write);
   text::file_print(log, "Sonderzeichen, die nicht benutzt wurden:", true);
-  text::close_file(log);
+  return text::close_file(log);
 }
 
 text::TextFile open_reject_log() {
@@ -28,8 +28,8 @@ void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t
   text::file_print(log, "\" nicht erlaubt.", true);
 }
 
-void close_reject_log(text::TextFile& log) {
-  text::close_file(log);
+std::optional<text::FileFailure> close_reject_log(text::TextFile& log) {
+  return text::close_file(log);
 }
 
 }  // namespace sidefiles

@@ -1,9 +1,14 @@
 #include "text/text_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "text/number_form.hpp"
@@ -13,46 +18,188 @@ namespace text {
 namespace {
 
 constexpr size_t FLUSH_SIZE = 1 << 16;
+constexpr int MAX_NAME_TRIES = 100;
+
+// The names of the new files still open, for the signal handler: it may only read plain memory.
+// A name is complete before its slot is marked used.
+constexpr int MAX_PENDING = 8;
+constexpr size_t NAME_ROOM = 4096;
+struct PendingName {
+  std::atomic<bool> used{false};
+  char name[NAME_ROOM];
+};
+PendingName pending_names[MAX_PENDING];
+
+void remember_pending(const std::string& name) {
+  if (name.size() >= NAME_ROOM) return;
+  for (PendingName& p : pending_names) {
+    if (p.used.load()) continue;
+    std::memcpy(p.name, name.c_str(), name.size() + 1);
+    p.used.store(true);
+    return;
+  }
+}
+
+void forget_pending(const std::string& name) {
+  for (PendingName& p : pending_names) {
+    if (p.used.load() && name == p.name) p.used.store(false);
+  }
+}
+
+void remove_pending_and_end(int signal_number) {
+  for (PendingName& p : pending_names) {
+    if (p.used.load()) ::unlink(p.name);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+int open_retrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// What stands in the place of `path` and may not be written there: 0 when nothing does.
+int refusal_of(const std::string& path, bool link_allowed) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  if (S_ISREG(info.st_mode)) return 0;
+  if (S_ISLNK(info.st_mode)) return link_allowed ? 0 : SYMBOLIC_LINK;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  return NOT_A_REGULAR_FILE;
+}
+
+void fail(TextFile& file, int error) {
+  if (file.error == 0) file.error = error;
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  file.buffer = std::string();
+}
+
+// Opens an existing regular file or creates one; never follows a link, never waits.
+void open_in_place(TextFile& file, FileMode mode) {
+  const int refused = refusal_of(file.path, false);
+  if (refused != 0) return fail(file, refused);
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                    (mode == FileMode::append ? O_APPEND : 0);
+  file.fd = open_retrying(file.path, flags);
+  if (file.fd < 0) {
+    // Something took the place between the look and the open.
+    return fail(file, errno == ELOOP ? SYMBOLIC_LINK : errno == ENXIO ? NOT_A_REGULAR_FILE : errno);
+  }
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) return fail(file, errno);
+  if (!S_ISREG(info.st_mode)) return fail(file, NOT_A_REGULAR_FILE);
+  if (mode == FileMode::write && ::ftruncate(file.fd, 0) != 0) return fail(file, errno);
+}
+
+// A name beside `path` that no one can know in advance.
+std::string random_name_beside(const std::string& path) {
+  static constexpr char LETTERS[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bits[12];
+  size_t got = 0;
+  while (got < sizeof bits) {
+    const ssize_t n = ::getrandom(bits + got, sizeof bits - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string name = path + ".neu-";
+  for (unsigned char b : bits) name += LETTERS[b % (sizeof LETTERS - 1)];
+  return name;
+}
+
+void open_replacement(TextFile& file) {
+  const int refused = refusal_of(file.path, true);
+  if (refused != 0) return fail(file, refused);
+  for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
+    std::string name = random_name_beside(file.path);
+    file.fd = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    if (file.fd >= 0) {
+      remember_pending(name);
+      file.temporary = std::move(name);
+      return;
+    }
+    if (errno != EEXIST) return fail(file, errno);
+  }
+  fail(file, EEXIST);
+}
 
 void flush(TextFile& file) {
   const char* p = file.buffer.data();
   size_t left = file.buffer.size();
   while (left > 0) {
-    ssize_t n = ::write(file.fd, p, left);
+    const ssize_t n = ::write(file.fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a short store is not reported
+    if (n <= 0) return fail(file, n < 0 ? errno : ENOSPC);
     p += n;
     left -= static_cast<size_t>(n);
   }
   file.buffer.clear();
 }
 
+// Closes without a replacement taking the name's place.
+void abandon(TextFile& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  if (!file.temporary.empty()) {
+    ::unlink(file.temporary.c_str());
+    forget_pending(file.temporary);
+  }
+  file.temporary.clear();
+  file.buffer = std::string();
+}
+
+void close_or_abandon(TextFile& file) {
+  if (file.temporary.empty()) {
+    close_file(file);
+  } else {
+    abandon(file);
+  }
+}
+
 }  // namespace
 
-TextFile::TextFile(TextFile&& other) noexcept : fd(other.fd), buffer(std::move(other.buffer)) {
+TextFile::TextFile(TextFile&& other) noexcept
+    : fd(other.fd),
+      error(other.error),
+      path(std::move(other.path)),
+      temporary(std::move(other.temporary)),
+      buffer(std::move(other.buffer)) {
   other.fd = -1;
+  other.temporary.clear();
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    close_file(*this);
+    close_or_abandon(*this);
     fd = other.fd;
+    error = other.error;
+    path = std::move(other.path);
+    temporary = std::move(other.temporary);
     buffer = std::move(other.buffer);
     other.fd = -1;
+    other.temporary.clear();
   }
   return *this;
 }
 
 TextFile::~TextFile() {
-  close_file(*this);
+  close_or_abandon(*this);
 }
 
 TextFile open_text_file(const std::string& path, FileMode mode) {
   TextFile file;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == FileMode::write ? O_TRUNC : O_APPEND);
-  do {
-    file.fd = ::open(path.c_str(), flags, 0666);
-  } while (file.fd < 0 && errno == EINTR);
+  file.path = path;
+  if (mode == FileMode::replace) {
+    open_replacement(file);
+  } else {
+    open_in_place(file, mode);
+  }
   return file;
 }
 
@@ -71,12 +218,46 @@ void print_number(TextFile& file, int64_t value) {
   file_print(file, number_form(value), false);
 }
 
-void close_file(TextFile& file) {
-  if (file.fd < 0) return;
-  flush(file);
-  ::close(file.fd);
-  file.fd = -1;
+std::optional<FileFailure> close_file(TextFile& file) {
+  if (file.fd >= 0) {
+    flush(file);
+    if (file.fd >= 0 && ::close(file.fd) != 0 && file.error == 0) file.error = errno;
+    file.fd = -1;
+  }
+  if (!file.temporary.empty()) {
+    if (file.error == 0) {
+      if (::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
+        forget_pending(file.temporary);
+        file.temporary.clear();
+      } else {
+        file.error = errno;
+      }
+    }
+    abandon(file);  // removes the new file when it did not take the name's place
+  }
   file.buffer = std::string();
+  if (file.error == 0) return std::nullopt;
+  return FileFailure{file.path, FileAction::write, file.error};
+}
+
+void remove_new_files_on_termination() {
+  for (const int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+    struct sigaction old;
+    if (::sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+int create_absent_file(const std::string& path) {
+  // O_EXCL does not follow a link: a dangling one counts as something there.
+  const int fd =
+      open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace text

@@ -1,16 +1,29 @@
-// Text output files: lines end with CR LF. A file that cannot be opened is absorbed: writes to
-// it and its close do nothing, and nothing is reported.
+// Text output files: lines end with CR LF.
+//
+// Nothing the run writes is opened through a symbolic link, and no open waits for a FIFO's
+// reader or touches a device. `write` and `append` open only a regular file (or create one)
+// and refuse anything else in its place. `replace` writes a new file of a random name beside
+// the named one and renames it over that name at close_file, once it is complete: until then an
+// earlier file stays as it was, a failed replacement leaves it as it was, and a symbolic link in
+// its place is replaced, never followed.
+//
+// A file that fails (at the open or at a write) is absorbed: later writes to it do nothing, and
+// close_file returns the failure. Nothing is reported here.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/file_failure.hpp"
+
 namespace text {
 
-enum class FileMode { write, append };
+enum class FileMode { write, append, replace };
 
-// A file is closed, what is buffered written out, at the latest when its TextFile goes.
+// A file is closed at the latest when its TextFile goes: what is buffered is written out, a
+// replacement that was never closed is removed and the earlier file kept.
 struct TextFile {
   TextFile() = default;
   TextFile(TextFile&& other) noexcept;
@@ -20,6 +33,9 @@ struct TextFile {
   ~TextFile();
 
   int fd = -1;
+  int error = 0;  // the first failure since the open (file_failure.hpp), 0 while there is none
+  std::string path;
+  std::string temporary;  // `replace`: the new file, renamed to `path` at close_file
   std::string buffer;
 };
 
@@ -27,7 +43,17 @@ TextFile open_text_file(const std::string& path, FileMode mode);
 bool is_open(const TextFile& file);
 void file_print(TextFile& file, std::string_view t, bool line_end);
 void print_number(TextFile& file, int64_t value);
-// Writes out what is buffered and closes the file.
-void close_file(TextFile& file);
+// Writes out what is buffered and closes the file; a replacement then takes its name's place.
+// Returns the first failure since the open, nothing when every byte arrived.
+std::optional<FileFailure> close_file(TextFile& file);
+
+// From now on a hang-up, an interrupt or a termination signal first removes the new files of the
+// replacements still open, then ends the program as the signal would have (a signal that is
+// ignored stays ignored).
+void remove_new_files_on_termination();
+
+// Creates an empty file of that name only when nothing of that name exists, not even a dangling
+// link. Returns 0 when it did, EEXIST when something is there, another errno when it cannot.
+int create_absent_file(const std::string& path);
 
 }  // namespace text

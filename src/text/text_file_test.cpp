@@ -1,9 +1,11 @@
 #include "text/text_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +62,114 @@ TEST(TextFile, GoingOutOfScopeWritesWhatIsBuffered) {
     file_print(f, "lost", true);  // a moved-from file is closed
   }
   EXPECT_EQ(slurp(name), "a\r\nb\r\n");
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(TextFile, ReplacementTakesThePlaceOnlyWhenClosed) {
+  TempDir dir;
+  const std::string name = (dir.path / "f").string();
+  std::ofstream(name) << "alt";
+  TextFile f = open_text_file(name, FileMode::replace);
+  file_print(f, "neu", true);
+  EXPECT_EQ(slurp(name), "alt");
+  EXPECT_EQ(names_in(dir.path).size(), 2u);  // the old file and the new one beside it
+  EXPECT_EQ(close_file(f), std::nullopt);
+  EXPECT_EQ(slurp(name), "neu\r\n");
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"f"});
+
+  {
+    TextFile abandoned = open_text_file(name, FileMode::replace);
+    file_print(abandoned, "halb", false);
+  }  // never closed: the earlier file stays, the new one goes
+  EXPECT_EQ(slurp(name), "neu\r\n");
+  EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"f"});
+}
+
+TEST(TextFile, ReplacementNamesCannotBeGuessed) {
+  TempDir dir;
+  const std::string name = (dir.path / "f").string();
+  TextFile a = open_text_file(name, FileMode::replace);
+  TextFile b = open_text_file(name, FileMode::replace);
+  ASSERT_TRUE(is_open(a) && is_open(b));
+  EXPECT_NE(a.temporary, b.temporary);
+  EXPECT_EQ(a.temporary.substr(0, name.size() + 5), name + ".neu-");
+  EXPECT_EQ(a.temporary.size(), name.size() + 5 + 12);
+}
+
+TEST(TextFile, ReplacementReplacesALinkNotItsTarget) {
+  TempDir dir;
+  const fs::path target = dir.path / "ziel";
+  std::ofstream(target) << "draussen";
+  fs::create_symlink(target, dir.path / "f");
+  TextFile f = open_text_file((dir.path / "f").string(), FileMode::replace);
+  file_print(f, "neu", false);
+  EXPECT_EQ(close_file(f), std::nullopt);
+  EXPECT_FALSE(fs::is_symlink(dir.path / "f"));
+  EXPECT_EQ(slurp(dir.path / "f"), "neu");
+  EXPECT_EQ(slurp(target), "draussen");
+}
+
+TEST(TextFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const fs::path target = dir.path / "ziel";
+  std::ofstream(target) << "draussen";
+  fs::create_symlink(target, dir.path / "link");
+  fs::create_symlink(dir.path / "fehlt", dir.path / "dangling");
+  ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0666), 0);
+  fs::create_directory(dir.path / "dir");
+  struct Case {
+    std::string name;
+    FileMode mode;
+    int error;
+  };
+  const Case cases[] = {
+      {"link", FileMode::write, SYMBOLIC_LINK},
+      {"link", FileMode::append, SYMBOLIC_LINK},
+      {"dangling", FileMode::write, SYMBOLIC_LINK},
+      {"fifo", FileMode::write, NOT_A_REGULAR_FILE},
+      {"fifo", FileMode::append, NOT_A_REGULAR_FILE},
+      {"fifo", FileMode::replace, NOT_A_REGULAR_FILE},
+      {"dir", FileMode::write, EISDIR},
+      {"dir", FileMode::replace, EISDIR},
+      {"no/such", FileMode::write, ENOENT},
+      {"no/such", FileMode::replace, ENOENT},
+  };
+  for (const Case& c : cases) {
+    const std::string name = (dir.path / c.name).string();
+    TextFile f = open_text_file(name, c.mode);
+    EXPECT_FALSE(is_open(f)) << c.name;
+    file_print(f, "lost", true);
+    const std::optional<FileFailure> failure = close_file(f);
+    ASSERT_TRUE(failure.has_value()) << c.name;
+    EXPECT_EQ(failure->error, c.error) << c.name;
+    EXPECT_EQ(failure->path, name);
+    EXPECT_EQ(failure->action, FileAction::write);
+  }
+  EXPECT_EQ(slurp(target), "draussen");
+  EXPECT_FALSE(fs::exists(dir.path / "fehlt"));
+  EXPECT_EQ(names_in(dir.path),
+            (std::vector<std::string>{"dangling", "dir", "fifo", "link", "ziel"}));
+}
+
+TEST(TextFile, AbsentFileIsCreatedOnlyWhenNothingOfItsNameExists) {
+  TempDir dir;
+  const std::string name = (dir.path / "f").string();
+  EXPECT_EQ(create_absent_file(name), 0);
+  EXPECT_TRUE(fs::is_regular_file(name));
+  std::ofstream(name) << "inhalt";
+  EXPECT_EQ(create_absent_file(name), EEXIST);
+  EXPECT_EQ(slurp(name), "inhalt");
+  fs::create_symlink(dir.path / "fehlt", dir.path / "dangling");
+  EXPECT_EQ(create_absent_file((dir.path / "dangling").string()), EEXIST);
+  EXPECT_FALSE(fs::exists(dir.path / "fehlt"));
+  ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0666), 0);
+  EXPECT_EQ(create_absent_file((dir.path / "fifo").string()), EEXIST);
 }
 
 TEST(TextFile, UnopenableFileAbsorbsWritesAndClose) {

@@ -1,0 +1,47 @@
+#include "driver/usage.hpp"
+
+#include "driver/settings.hpp"
+
+namespace driver {
+
+std::string usage_text() {
+  return "Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber]\n"
+         "           sprachsieb update\n"
+         "           sprachsieb --help | -h | --version\n"
+         "\n"
+         "Listet alle Woerter einer Text- oder HTML-Datei, die als Domainname dienen koennten,\n"
+         "nach Anzahl, alphabetisch und nach Laenge.\n"
+         "\n"
+         "  -nohtml     entfernt Tags, Skripte, Stile und Kommentare, loest Zeichenreferenzen auf\n"
+         "  -nonumber   nimmt keine Woerter mit Ziffern\n"
+         "  update      laedt woerter.version mit fernlader.exe und meldet eine neuere Version\n"
+         "  --help, -h  zeigt diese Hilfe\n"
+         "  --version   zeigt Name und Version\n"
+         "\n"
+         "Dateien im Arbeitsverzeichnis:\n"
+         "  woerter.nicht          gelesen: verbotene Woerter, eines je Zeile; leer angelegt,\n"
+         "                         wenn nichts dieses Namens da ist\n"
+         "  woerter.sonderzeichen  geschrieben: Woerter mit nicht erlaubten Zeichen\n"
+         "  woerter.anzahl         geschrieben: die Woerter mit ihrer Anzahl, nach Haeufigkeit\n"
+         "  woerter.liste          geschrieben: die Woerter alphabetisch\n"
+         "  woerter.laenge         geschrieben: die Woerter nach Laenge\n"
+         "  woerter.version        von update geladen und gelesen\n"
+         "Die drei Ergebnisdateien werden erst ersetzt, wenn sie vollstaendig geschrieben sind.\n"
+         "\n"
+         "Rueckgabewert:\n"
+         "  0  kein Fehler\n"
+         "  1  eine Datei konnte nicht gelesen oder geschrieben werden, oder update konnte\n"
+         "     die Versionsdatei nicht laden\n"
+         "  2  kein Dateiname angegeben\n";
+}
+
+std::string version_text() {
+  return "sprachsieb " + std::string(PROGRAM_VERSION) + "\n";
+}
+
+std::string missing_name_text() {
+  return "kein Dateiname angegeben (Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber], "
+         "sprachsieb update, sprachsieb --help)";
+}
+
+}  // namespace driver

@@ -1,0 +1,35 @@
+#include "text/file_failure.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace text {
+
+std::string failure_reason(int error) {
+  switch (error) {
+    case NOT_A_REGULAR_FILE:
+      return "ist keine gewoehnliche Datei";
+    case ENOENT:
+      return "nicht gefunden";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung";
+    case EISDIR:
+      return "ist ein Verzeichnis";
+    case ENOSPC:
+    case EDQUOT:
+      return "kein Platz mehr auf dem Datentraeger";
+    case SYMBOLIC_LINK:
+      return "ist ein symbolischer Verweis";
+    default:
+      return std::strerror(error);
+  }
+}
+
+std::string failure_text(const FileFailure& failure) {
+  return "\"" + failure.path + "\" kann nicht " +
+         (failure.action == FileAction::read ? "gelesen" : "geschrieben") +
+         " werden: " + failure_reason(failure.error);
+}
+
+}  // namespace text

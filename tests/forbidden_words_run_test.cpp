@@ -1,0 +1,78 @@
+// Forbidden words are written as a user writes them: each line of woerter.nicht is converted as
+// the text is, by how the list's own file is read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+// "Straße, Müller und Citroën in Łódź oder Österreich: abc xyz Wort", saved as UTF-8.
+const std::string TEXT =
+    "Stra\xC3\x9F"
+    "e, M\xC3\xBCller und Citro\xC3\xABn in \xC5\x81\xC3\xB3"
+    "d\xC5\xBA oder \xC3\x96sterreich: abc xyz Wort\r\n";
+const std::vector<std::string> WORDS = {"strasse", "mueller",     "und", "citroen", "lodz",
+                                        "oder",    "oesterreich", "abc", "xyz",     "wort"};
+
+TEST(ForbiddenWords, EntriesAreConvertedAsTheTextIs) {
+  struct Case {
+    std::string name;
+    std::string list;
+    int entries;
+    std::vector<std::string> forbidden;
+  };
+  const Case cases[] = {
+      {"Strasse in UTF-8",
+       "Stra\xC3\x9F"
+       "e\r\n",
+       1,
+       {"strasse"}},
+      {"Mueller in UTF-8", "M\xC3\xBCller\r\n", 1, {"mueller"}},
+      {"Citroen in UTF-8", "Citro\xC3\xABn\r\n", 1, {"citroen"}},
+      {"Lodz in UTF-8",
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA\r\n",
+       1,
+       {"lodz"}},
+      {"Oesterreich in UTF-8", "\xC3\x96sterreich\r\n", 1, {"oesterreich"}},
+      // „Österreich“ in the Windows code page: its quotation marks are spaces there.
+      {"Oesterreich in the Windows code page", "\x84\xD6sterreich\x93\r\n", 1, {"oesterreich"}},
+      {"already converted", "mueller\r\n", 1, {"mueller"}},
+      {"upper case", "ABC\r\n", 1, {"abc"}},
+      {"spaces inside and around", "  x y  \r\n", 1, {}},
+      {"only signs that become spaces", "\xE2\x80\x9E \xE2\x80\x93 \xE2\x80\x9C\r\n!?\r\n", 0, {}},
+      {"several entries",
+       "Stra\xC3\x9F"
+       "e\r\n\r\nmueller\r\nabcd\r\n",
+       3,
+       {"strasse", "mueller", "abc"}},
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    dir.write("t.txt", TEXT);
+    dir.write("woerter.nicht", c.list);
+    const RunResult r = run_program(dir, {"t.txt"});
+    std::vector<std::string> kept;
+    for (const std::string& w : WORDS) {
+      if (std::find(c.forbidden.begin(), c.forbidden.end(), w) == c.forbidden.end()) {
+        kept.push_back(w);
+      }
+    }
+    EXPECT_EQ(normalise_elapsed(r.out),
+              banner() + std::to_string(c.entries) + " verbotene Domains eingelesen.\n" +
+                  "Zu analysierende Datei: t.txt\nEinlesen1 Zeilen \n7 Extrazeichen gewandelt.\n" +
+                  std::to_string(kept.size()) + " Woerter gefunden.\n" +
+                  "Sortieren\nSortieren\nSortieren\n" + elapsed_line())
+        << c.name;
+    std::vector<std::string> sorted = kept;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(dir.read("woerter.liste"), crlf(sorted)) << c.name;
+    EXPECT_EQ(dir.read("woerter.nicht"), c.list) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
