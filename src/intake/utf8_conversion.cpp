@@ -1,6 +1,7 @@
 #include "intake/utf8_conversion.hpp"
 
 #include "intake/character_conversion.hpp"
+#include "simd/window.hpp"
 
 namespace intake {
 
@@ -46,6 +47,9 @@ int64_t convert_utf8_characters(std::string_view prepared, std::string& out) {
   while (i < prepared.size()) {
     // Runs of ASCII go through the byte conversion, which leaves them as before.
     size_t j = i;
+    while (j + simd::GROUP_SIZE <= prepared.size() && simd::ascii_group(prepared.data() + j)) {
+      j += simd::GROUP_SIZE;
+    }
     while (j < prepared.size() && static_cast<unsigned char>(prepared[j]) < 0x80) ++j;
     if (j > i) {
       convert_characters(prepared.substr(i, j - i), out);

@@ -101,7 +101,8 @@ size_t find_slot(const WordTable& table, std::string_view word, const WordKey& k
   }
 }
 
-void count_existing(WordTable& table, IndexSlot& slot) {
+// Inlined into both registration loops, where it is the common case.
+[[gnu::always_inline]] inline void count_existing(WordTable& table, IndexSlot& slot) {
   const uint32_t k = slot.position;
   const int64_t count = ++table.counts[k];
   if (k == 0 || count <= table.counts[k - 1]) return;
