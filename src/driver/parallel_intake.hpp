@@ -15,6 +15,7 @@
 #include "intake/converted_text.hpp"
 #include "intake/text_block.hpp"
 #include "intake/text_source.hpp"
+#include "sidefiles/reject_log.hpp"
 #include "words/found_words.hpp"
 
 namespace driver {
@@ -24,7 +25,7 @@ class ParallelIntake {
   // What one block of the text gave.
   struct Block {
     intake::ConvertedText text;
-    words::FoundWords found;  // its candidates point into `text`
+    words::FoundWords found{sidefiles::append_rejected_word};  // its candidates stand in `text`
     intake::TextBlock::Counts counts;
   };
 

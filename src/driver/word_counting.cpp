@@ -21,12 +21,9 @@ void WordCounting::reject(std::string_view character, uint32_t code, std::string
 }
 
 void WordCounting::apply(const words::FoundWords& found) {
-  words::register_keyed_words(table_, found.candidates().data(), found.candidates().size(),
-                              not_forbidden, &forbidden_);
-  for (size_t i = 0; i < found.rejected_count(); ++i) {
-    const words::FoundWords::Rejected r = found.rejected(i);
-    reject(r.character, r.code, r.word);
-  }
+  words::register_hashed_words(table_, found.text(), found.copies(), found.candidates().data(),
+                               found.candidates().size(), not_forbidden, &forbidden_);
+  sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
 }
 
 }  // namespace driver

@@ -28,6 +28,23 @@ void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t
   text::file_print(log, "\" nicht erlaubt.", true);
 }
 
+void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,
+                          std::string_view word) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+  entries += "Zeichen ";
+  entries += character;
+  entries += " (";
+  entries.append(digits, static_cast<size_t>(end - digits));
+  entries += ") im Wort \"";
+  entries += word;
+  entries += "\" nicht erlaubt.\r\n";
+}
+
+void log_rejected_entries(text::TextFile& log, std::string_view entries) {
+  if (!entries.empty()) text::file_print(log, entries, false);
+}
+
 std::optional<text::FileFailure> close_reject_log(text::TextFile& log) {
   return text::close_file(log);
 }

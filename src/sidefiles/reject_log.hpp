@@ -23,6 +23,11 @@ text::TextFile open_reject_log();
 // `code` its value.
 void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
                        std::string_view word);
+// The same entry appended to `entries`, as it is written, to be logged later.
+void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,
+                          std::string_view word);
+// Logs entries made by append_rejected_word.
+void log_rejected_entries(text::TextFile& log, std::string_view entries);
 // Returns why the log could not be opened or its entries not be written.
 std::optional<text::FileFailure> close_reject_log(text::TextFile& log);
 

@@ -1,12 +1,11 @@
 // The outcomes of extracting the words of one piece of converted text, kept in their order so
-// that they can be applied later, on another thread: the candidates with their keys, and the
-// rejected words. Candidates point into the piece's text, which must outlive them, or into
-// copies held here; every one of them has the 64 readable bytes that register_words asks for.
+// that they can be applied later, on another thread: the candidates with the hashes of their
+// keys, and the rejected words as the entries that a formatter makes of them. Candidates stand
+// in the piece's text, which must outlive them, or in copies held here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,43 +17,31 @@ namespace words {
 
 class FoundWords final : public WordSink {
  public:
-  struct Rejected {
-    std::string_view character;
-    uint32_t code;
-    std::string_view word;
-  };
+  // Appends the entry for a rejected word to `entries`.
+  using FormatRejected = void (*)(std::string& entries, std::string_view character, uint32_t code,
+                                  std::string_view word);
+  explicit FoundWords(FormatRejected format) : format_(format) {}
 
-  // Forgets what was found (keeping the room for it) before the words of `text`, the bytes
-  // that the candidates of the piece point into, and its padding, are recorded.
+  // Forgets what was found (keeping the room for it) before the words of `text` are recorded:
+  // the bytes of the piece, which its padding follows.
   void clear(std::string_view text);
 
   void count(const WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
 
-  const std::vector<KeyedWord>& candidates() const { return candidates_; }
-  size_t rejected_count() const { return rejected_.size(); }
-  Rejected rejected(size_t i) const;
+  // Candidates in the text (the first range for register_hashed_words) or in copies().
+  const std::vector<HashedWord>& candidates() const { return candidates_; }
+  const char* text() const { return text_; }
+  const char* copies() const { return copies_.data(); }
+  const std::string& rejected_entries() const { return rejected_; }
 
  private:
-  // Copies a word that does not stand in the text, with its readable bytes after it.
-  const char* keep(const WordSpan& word);
-
+  const FormatRejected format_;
   const char* text_ = nullptr;
   size_t text_size_ = 0;
-  std::vector<KeyedWord> candidates_;
-  // Copies of words, in chunks that never move.
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  size_t chunk_ = 0;  // the chunk being filled
-  size_t used_ = 0;   // of it
-  struct RejectedAt {
-    size_t character;
-    size_t character_length;
-    uint32_t code;
-    size_t word;
-    size_t word_length;
-  };
-  std::string rejected_bytes_;
-  std::vector<RejectedAt> rejected_;
+  std::vector<HashedWord> candidates_;
+  std::string copies_;  // hyphen variants, each followed by its readable bytes
+  std::string rejected_;
 };
 
 }  // namespace words

@@ -175,6 +175,13 @@ int64_t count_at(const WordTable& table, int64_t position) {
 
 namespace {
 
+// The key without its hash.
+WordKey padded_word_key_head(const char* word, size_t length) {
+  // Masks instead of branches on the length, which varies from word to word.
+  const size_t head = std::min<size_t>(length, 16);
+  return WordKey{{chunk(word) & HEAD_MASKS[head][0], chunk(word + 8) & HEAD_MASKS[head][1]}, 0};
+}
+
 // Starts loading the index slot where the word's lookup begins.
 void prefetch_word(const WordTable& table, const WordKey& key) {
   __builtin_prefetch(table.slots.data() + first_slot(table, key.hash));
@@ -212,9 +219,7 @@ WordKey word_key(std::string_view word) {
 }
 
 WordKey padded_word_key(const char* word, size_t length) {
-  // Masks instead of branches on the length, which varies from word to word.
-  const size_t head = std::min<size_t>(length, 16);
-  WordKey key{{chunk(word) & HEAD_MASKS[head][0], chunk(word + 8) & HEAD_MASKS[head][1]}, 0};
+  WordKey key = padded_word_key_head(word, length);
   uint64_t h = head_hash(key.head[0], key.head[1], length);
   for (size_t at = 16; at < length; at += 8)
     h = mix_chunk(h, low_bytes(chunk(word + at), length - at));
@@ -246,16 +251,26 @@ void register_words(WordTable& table, const WordSpan* words, size_t count, Accep
   }
 }
 
-void register_keyed_words(WordTable& table, const KeyedWord* words, size_t count,
-                          AcceptNew accept_new, const void* context) {
-  // The index slot of a word some places ahead is requested from memory while this one is
-  // looked up, so that the lookups overlap.
-  constexpr size_t AHEAD = 16;
-  for (size_t i = 0; i < std::min(AHEAD, count); ++i) prefetch_word(table, words[i].key);
+void register_hashed_words(WordTable& table, const char* first, const char* second,
+                           const HashedWord* words, size_t count, AcceptNew accept_new,
+                           const void* context) {
+  // What counting a word reads, requested from memory some words ahead, each step with what the
+  // step before it brought in (guessing that the word is in its first slot, and counted): its
+  // index slot, its count and the count and id before it, which a one-step move exchanges, the
+  // slot of that id, and the slot itself. The loads of many words then overlap.
+  constexpr size_t AHEAD = 24;
+  const auto bytes_of = [&](const HashedWord& w) {
+    return w.at < IN_SECOND ? first + w.at : second + (w.at - IN_SECOND);
+  };
+  const auto slot_of_word = [&](size_t i) -> const IndexSlot& {
+    return table.slots[first_slot(table, words[i].hash)];
+  };
   for (size_t i = 0; i < count; ++i) {
-    if (i + AHEAD < count) prefetch_word(table, words[i + AHEAD].key);
-    register_with_key(table, std::string_view(words[i].span.bytes, words[i].span.length),
-                      words[i].key, accept_new, context);
+    if (i + AHEAD < count) __builtin_prefetch(&slot_of_word(i + AHEAD));
+    const char* word = bytes_of(words[i]);
+    WordKey key = padded_word_key_head(word, words[i].length);
+    key.hash = words[i].hash;
+    register_with_key(table, std::string_view(word, words[i].length), key, accept_new, context);
   }
 }
 

@@ -92,18 +92,23 @@ struct WordSpan {
 void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
                     const void* context);
 
-// A word with its key, made where the word was found (on any thread).
-struct KeyedWord {
-  WordSpan span;
-  WordKey key;
+// A word found elsewhere (on any thread), with the hash of its key: its bytes stand at `at` in
+// the first of two ranges, or at `at - IN_SECOND` in the second, followed by the readable bytes
+// that register_words asks for.
+struct HashedWord {
+  uint64_t hash;
+  uint32_t at;
+  uint32_t length;
 };
+inline constexpr uint32_t IN_SECOND = uint32_t{1} << 31;
 
-inline KeyedWord keyed_word(const WordSpan& span) {
-  return KeyedWord{span, padded_word_key(span.bytes, span.length)};
+inline HashedWord hashed_word(const char* word, size_t length, uint32_t at) {
+  return HashedWord{padded_word_key(word, length).hash, at, static_cast<uint32_t>(length)};
 }
 
 // Registers the words in their order, as register_words does.
-void register_keyed_words(WordTable& table, const KeyedWord* words, size_t count,
-                          AcceptNew accept_new, const void* context);
+void register_hashed_words(WordTable& table, const char* first, const char* second,
+                           const HashedWord* words, size_t count, AcceptNew accept_new,
+                           const void* context);
 
 }  // namespace words
