@@ -72,7 +72,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
         text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
   }
   words::WordTable table;
-  words::empty_table(table);
+  words::empty_table(table, settings.table_capacity);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
   int64_t converted = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "intake/line_reader.hpp"
+#include "words/word_table.hpp"
 
 namespace driver {
 
@@ -16,6 +17,7 @@ struct AnalysisSettings {
   intake::LineReader::Sizes sizes;
   int workers = 0;         // threads that read and find words; 0: worker_count()
   size_t block = 1 << 16;  // of the input, from which on a worker's block is complete
+  int64_t table_capacity = words::MAX_WORDS;
 };
 
 int run_analysis(const std::string& arguments, AnalysisSettings settings = {});

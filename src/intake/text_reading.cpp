@@ -75,31 +75,30 @@ bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Looks at the bytes from `begin` to `end`. A part that does not start the file starts after
-// the continuation bytes (at most three) at its start, which the part before it looks at: it
-// goes on over the continuation bytes after its end, as many as the next part skips.
+// Looks at the bytes from `begin` to `end`. The UTF-8 check of a part that does not start the
+// file starts after the continuation bytes (at most three) at its start, which the part before
+// it checks: that one goes on over the continuation bytes after its end, as many as the next
+// part skips.
 void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook& look) {
   const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);  // not filled: reads fill it
-  const auto leading_continuations = [&](uint64_t at, size_t& n) {
+  const auto leading_continuations = [&](uint64_t at) {
     char head[3];
     const size_t got = file.read_at(at, head, std::min<uint64_t>(3, file.size() - at));
-    n = 0;
+    size_t n = 0;
     while (n < got && is_continuation(head[n])) ++n;
+    return n;
   };
-  if (begin > 0) {
-    size_t skipped = 0;
-    leading_continuations(begin, skipped);
-    begin = std::min(end, begin + skipped);
-  }
-  size_t extension = 0;
-  if (end < file.size()) leading_continuations(end, extension);
+  size_t skipped = begin > 0 ? leading_continuations(begin) : 0;
+  const size_t extension = end < file.size() ? leading_continuations(end) : 0;
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
     const size_t n = file.read_at(at, block.get(), want);
     std::string_view data(block.get(), n);
     const size_t stop = data.find(END_OF_DATA);
     if (stop != std::string_view::npos) data = data.substr(0, stop);
-    if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data);
+    const size_t skip = std::min(skipped, data.size());
+    skipped -= skip;
+    if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data.substr(skip));
     count_code_page_letters(data, look.letters);
     if (stop != std::string_view::npos || n < want) {
       look.data_ends = true;

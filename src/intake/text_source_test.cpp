@@ -25,28 +25,46 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
+void see(const ConvertedText& piece, Seen& seen) {
+  const std::string_view text = piece.text();
+  size_t d = 0;
+  for (size_t i = 0; i < text.size();) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const size_t b = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i == b) continue;
+    seen.words.emplace_back(text.substr(b, i - b));
+    for (; d < piece.decoded().size() && piece.decoded()[d].offset < i; ++d) {
+      const DecodedCharacter& c = piece.decoded()[d];
+      seen.decoded.push_back(std::to_string(seen.words.size()) + ":" +
+                             std::to_string(c.offset - b) + ":" + std::to_string(c.code));
+    }
+  }
+}
+
 Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes) {
   TextSource source(path, nohtml, sizes);
   Seen seen;
   ConvertedText piece;
-  while (source.next(piece)) {
-    const std::string_view text = piece.text();
-    size_t d = 0;
-    for (size_t i = 0; i < text.size();) {
-      while (i < text.size() && text[i] == ' ') ++i;
-      const size_t b = i;
-      while (i < text.size() && text[i] != ' ') ++i;
-      if (i == b) continue;
-      seen.words.emplace_back(text.substr(b, i - b));
-      for (; d < piece.decoded().size() && piece.decoded()[d].offset < i; ++d) {
-        const DecodedCharacter& c = piece.decoded()[d];
-        seen.decoded.push_back(std::to_string(seen.words.size()) + ":" +
-                               std::to_string(c.offset - b) + ":" + std::to_string(c.code));
-      }
-    }
-  }
+  while (source.next(piece)) see(piece, seen);
   seen.lines = source.line_count();
   seen.converted = source.converted_count();
+  return seen;
+}
+
+// The same through blocks, each converted on its own, as the workers do.
+Seen read_all_in_blocks(const std::string& path, bool nohtml, LineReader::Sizes sizes,
+                        size_t fill) {
+  TextSource source(path, nohtml, sizes);
+  Seen seen;
+  TextBlock block;
+  ConvertedText piece;
+  while (source.next_block(block, fill)) {
+    const TextBlock::Counts counts = block.convert(piece);
+    seen.lines += counts.lines;
+    seen.converted += counts.converted;
+    see(piece, seen);
+  }
   return seen;
 }
 
@@ -115,6 +133,25 @@ TEST(TextSource, LinesInPiecesReadAsWholeLines) {
       const Seen pieces = read_all(path, nohtml, small);
       ASSERT_EQ(whole.words, pieces.words) << "round " << round << " nohtml " << nohtml;
       ASSERT_EQ(whole, pieces) << "round " << round << " nohtml " << nohtml;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// Blocks of any size, converted one by one, give what the pieces give.
+TEST(TextSource, BlocksGiveWhatPiecesGive) {
+  std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(pattern.data());
+  const std::string path = (dir / "text").string();
+  std::mt19937 r(12);
+  for (int round = 0; round < 1000; ++round) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << random_text(r);
+    const LineReader::Sizes small{64 + r() % 200, 1 + r() % 80};
+    const size_t fill = 1 + r() % 300;
+    for (const bool nohtml : {false, true}) {
+      const Seen pieces = read_all(path, nohtml, {});
+      ASSERT_EQ(pieces, read_all_in_blocks(path, nohtml, {}, fill)) << "round " << round;
+      ASSERT_EQ(pieces, read_all_in_blocks(path, nohtml, small, fill)) << "round " << round;
     }
   }
   fs::remove_all(dir);

@@ -1,0 +1,187 @@
+// The analysis with one worker and with several: the same console bytes and the same files,
+// on random texts that reach every order-dependent part of a run, read in small blocks so that
+// there are many of them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/run.hpp"
+#include "harness.hpp"
+
+namespace e2e {
+namespace {
+
+// A random text: lines long and short, with CR LF or LF, markup (also across lines), character
+// references, hyphenated words and words that a hyphen joins at a line end, words that are
+// dropped for a disallowed character, digits, UTF-8 or Latin-1 letters, and runs of words that
+// come back, so that counts rise and entries move.
+std::string random_text(uint32_t seed, bool utf8) {
+  std::mt19937 r(seed);
+  const std::vector<std::string> common = {"haus", "see",  "boot",  "das",   "und",    "im",
+                                           "wald", "feld", "stadt", "mauer", "garten", "weg"};
+  const std::string ae = utf8 ? "\xC3\xA4" : "\xE4";
+  const std::string sz = utf8 ? "\xC3\x9F" : "\xDF";
+  const std::vector<std::string> pieces = {"<p>",
+                                           "</p>",
+                                           "<a\nhref=\"x\">",
+                                           "<script>var a=1;\n</script>",
+                                           "<!-- kommentar\n-->",
+                                           "&auml;",
+                                           "&#228;",
+                                           "&#x20AC;",
+                                           "&amp;",
+                                           "e-mail",
+                                           "haus-boot",
+                                           "-",
+                                           "--",
+                                           "wo@rt",
+                                           "preis$5",
+                                           "k" + ae + "se",
+                                           "stra" + sz + "e",
+                                           "ab1",
+                                           "2024",
+                                           "x",
+                                           "\t",
+                                           "  ",
+                                           "\r",
+                                           "a\x01"
+                                           "b",
+                                           "\xA0",
+                                           "lang-lang-lang-wort",
+                                           "<b>fett</b>",
+                                           "<i",
+                                           ">",
+                                           "&",
+                                           ";"};
+  std::string text;
+  const int lines = 200 + static_cast<int>(r() % 400);
+  for (int l = 0; l < lines; ++l) {
+    // Mostly short lines, some long enough to come in pieces.
+    const int words =
+        r() % 20 == 0 ? 300 + static_cast<int>(r() % 900) : static_cast<int>(r() % 14);
+    for (int w = 0; w < words; ++w) {
+      const uint32_t kind = r() % 10;
+      if (kind < 5) {
+        text += common[r() % common.size()];
+      } else if (kind < 7) {
+        text += pieces[r() % pieces.size()];
+      } else {
+        // A new word now and then, so that the table grows and fills.
+        const int length = 1 + static_cast<int>(r() % 12);
+        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + r() % 26);
+      }
+      text += r() % 6 == 0 ? "-" : "";
+      text += ' ';
+    }
+    if (r() % 7 == 0) text += "zeilen-";
+    text += r() % 3 == 0 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+struct Outcome {
+  std::string console;
+  std::map<std::string, std::string> files;
+};
+
+// One analysis in the process itself, in `dir`, its console captured.
+Outcome analyse(const Workdir& dir, const std::string& arguments,
+                const driver::AnalysisSettings& settings) {
+  char here[4096];
+  EXPECT_NE(::getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(::chdir(dir.path.c_str()), 0);
+  const int console = ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(console, STDOUT_FILENO);
+  ::close(console);
+  driver::run_analysis(arguments, settings);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_EQ(::chdir(here), 0);
+  Outcome outcome{dir.read("console.out"), dir.files()};
+  outcome.files.erase("console.out");
+  return outcome;
+}
+
+TEST(Workers, SameConsoleAndFilesForAnyNumberOfWorkers) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    const bool utf8 = seed % 2 == 0;
+    const std::string text = random_text(seed, utf8);
+    for (const std::string switches : {"", " -nohtml", " -nonumber", " -nohtml -nonumber"}) {
+      // A full table too: its warning, and the words it no longer takes.
+      for (const int64_t capacity : {words::MAX_WORDS, int64_t{150}}) {
+        Workdir dir;
+        dir.write("text.txt", text);
+        dir.write("woerter.nicht", "wald\nstadt\nzzz\n");
+        const std::string arguments = "text.txt" + switches;
+        driver::AnalysisSettings settings;
+        settings.sizes = {512, 100};
+        settings.table_capacity = capacity;
+        settings.workers = 1;
+        const Outcome one = analyse(dir, arguments, settings);
+        ASSERT_NE(one.files.at("woerter.anzahl"), "");
+        for (const int workers : {2, 3, 16}) {
+          for (const size_t block : {size_t{1}, size_t{97}, size_t{1000}}) {
+            settings.workers = workers;
+            settings.block = block;
+            const Outcome many = analyse(dir, arguments, settings);
+            const std::string what = "seed " + std::to_string(seed) + switches + ", capacity " +
+                                     std::to_string(capacity) + ", " + std::to_string(workers) +
+                                     " workers, blocks of " + std::to_string(block);
+            EXPECT_TRUE(many.console == one.console) << what;
+            EXPECT_TRUE(many.files == one.files) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The texts reach what they are meant to: entries dropped, the table full, lines in pieces.
+TEST(Workers, RandomTextsReachEveryPartOfTheRun) {
+  Workdir dir;
+  dir.write("text.txt", random_text(3, false));
+  driver::AnalysisSettings settings;
+  settings.sizes = {512, 100};
+  settings.table_capacity = 150;
+  settings.workers = 3;
+  settings.block = 97;
+  const Outcome outcome = analyse(dir, "text.txt -nohtml", settings);
+  EXPECT_NE(outcome.console.find("Achtung: Die Wortliste ist voll"), std::string::npos);
+  EXPECT_NE(outcome.console.find("Einlesen."), std::string::npos);
+  EXPECT_NE(outcome.files.at("woerter.sonderzeichen")
+                .find(" (1) im Wort \"a\x01"
+                      "b\""),
+            std::string::npos);
+  EXPECT_NE(outcome.files.at("woerter.liste").find("haus-boot\r\n"), std::string::npos);
+  EXPECT_NE(outcome.files.at("woerter.liste").find("hausboot\r\n"), std::string::npos);
+}
+
+// The program itself takes the number of workers from SPRACHSIEB_WORKERS.
+TEST(Workers, ProgramGivesTheSameBytesForEveryWorkerSetting) {
+  Workdir dir;
+  dir.write("text.txt", random_text(11, true));
+  const auto with_workers = [](const std::string& n) {
+    RunSettings settings;
+    settings.environment = {{"SPRACHSIEB_WORKERS", n}};
+    return settings;
+  };
+  const RunResult one = run_program(dir, {"text.txt"}, with_workers("1"));
+  const std::map<std::string, std::string> files = dir.files();
+  ASSERT_EQ(one.exit_status, 0);
+  for (const std::string workers : {"2", "3", "15", "0", "x", ""}) {
+    const RunResult many = run_program(dir, {"text.txt"}, with_workers(workers));
+    EXPECT_EQ(many.exit_status, 0) << workers;
+    EXPECT_EQ(normalise_elapsed(many.out), normalise_elapsed(one.out)) << workers;
+    EXPECT_TRUE(dir.files() == files) << workers;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
