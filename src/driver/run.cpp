@@ -27,7 +27,6 @@ void run_analysis(const std::string& arguments) {
   // Reading, conversion and extraction are one pass over the lines; each phase's console
   // lines still come in their order, after the reading.
   words::WordTable table;
-  words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
   const bool utf8 = intake::is_utf8_file(options.input_path);
   words::WordExtraction extraction{options.nonumber, &forbidden, &table, &reject_log, {}, utf8};
@@ -61,7 +60,9 @@ void run_analysis(const std::string& arguments) {
 
   for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
                                  results::SortRule::by_length}) {
-    results::gap_sort(table, rule);
+    text::console_print("Sortieren", false);
+    const int64_t passes = results::gap_sort(table, rule);
+    for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);
     results::write_result_files(table, rule);
     text::console_print("", true);
   }

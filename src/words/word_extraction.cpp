@@ -52,8 +52,8 @@ struct Candidates {
 };
 
 void count_candidates(WordExtraction& x, Candidates& c) {
-  register_words(*x.table, c.span, c.count, x.forbidden == nullptr ? nullptr : not_forbidden,
-                 x.forbidden);
+  x.table->register_words(c.span, c.count, x.forbidden == nullptr ? nullptr : not_forbidden,
+                          x.forbidden);
   c.count = 0;
   c.variants_used = 0;
 }
@@ -180,10 +180,10 @@ void extract_words(WordExtraction& x, std::string& converted) {
 }
 
 void report_words_found(const WordTable& table) {
-  const int64_t size = table_size(table);
+  const int64_t size = table.size();
   for (int64_t n = 100; n <= size; n += 100) text::progress_dot(n);
   text::console_print(text::int_text(size) + " Woerter gefunden.", true);
-  if (table.overflowed) {
+  if (table.overflowed()) {
     text::console_print(
         "Achtung: Die Wortliste ist voll, weitere neue Woerter wurden nicht gezaehlt.", true);
   }

@@ -25,12 +25,11 @@ Words counted(const std::string& converted, bool nonumber = false,
   for (const std::string& line : forbidden_lines) sidefiles::add_forbidden_line(forbidden, line);
   sidefiles::finish_forbidden_list(forbidden);
   WordTable table;
-  empty_table(table);
   WordExtraction x{nonumber, &forbidden, &table, nullptr, {}};
   std::string piece = converted;
   extract_words(x, piece);
   Words found;
-  for (int64_t k = 1; k <= table_size(table); ++k) found.emplace(word_at(table, k));
+  for (int64_t k = 1; k <= table.size(); ++k) found.emplace(table.word_at(k));
   return found;
 }
 
@@ -94,16 +93,15 @@ TEST(WordExtraction, ForbiddenVariantsAreSkipped) {
 TEST(WordExtraction, CountsEveryOccurrence) {
   sidefiles::ForbiddenList forbidden;
   WordTable table;
-  empty_table(table);
   WordExtraction x{false, &forbidden, &table, nullptr, {}};
   std::string first = "haus see-haus haus";
   std::string second = "haus";
   extract_words(x, first);
   extract_words(x, second);
-  ASSERT_EQ(table_size(table), 2);
-  EXPECT_EQ(word_at(table, 1), "haus");
-  EXPECT_EQ(count_at(table, 1), 3);
-  EXPECT_EQ(word_at(table, 2), "seehaus");
+  ASSERT_EQ(table.size(), 2);
+  EXPECT_EQ(table.word_at(1), "haus");
+  EXPECT_EQ(table.count_at(1), 3);
+  EXPECT_EQ(table.word_at(2), "seehaus");
 }
 
 // The rules read word by word, one byte at a time: the words between spaces; a word with a
@@ -136,7 +134,7 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
     std::string variant = w;
     do {
       if (has_candidate_shape(variant) && letter && !(nonumber && digit)) {
-        register_word(table, variant, accept, &list);
+        table.register_word(variant, accept, &list);
       }
     } while (drop_first_hyphen(variant));
   }
@@ -172,8 +170,6 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
     sidefiles::finish_forbidden_list(forbidden);
     WordTable fast;
     WordTable slow;
-    empty_table(fast);
-    empty_table(slow);
     text::TextFile fast_log = text::open_text_file((dir / "fast").string(), text::FileMode::write);
     text::TextFile slow_log = text::open_text_file((dir / "slow").string(), text::FileMode::write);
     WordExtraction x{nonumber, &forbidden, &fast, &fast_log, {}};
@@ -207,10 +203,10 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
     }
     text::close_file(fast_log);
     text::close_file(slow_log);
-    ASSERT_EQ(table_size(fast), table_size(slow)) << "round " << round;
-    for (int64_t k = 1; k <= table_size(fast); ++k) {
-      ASSERT_EQ(word_at(fast, k), word_at(slow, k)) << "round " << round << " position " << k;
-      ASSERT_EQ(count_at(fast, k), count_at(slow, k)) << "round " << round << " position " << k;
+    ASSERT_EQ(fast.size(), slow.size()) << "round " << round;
+    for (int64_t k = 1; k <= fast.size(); ++k) {
+      ASSERT_EQ(fast.word_at(k), slow.word_at(k)) << "round " << round << " position " << k;
+      ASSERT_EQ(fast.count_at(k), slow.count_at(k)) << "round " << round << " position " << k;
     }
     ASSERT_EQ(file_bytes(dir / "fast"), file_bytes(dir / "slow")) << "round " << round;
   }
