@@ -88,29 +88,42 @@ std::string_view WordTable::word_at(int64_t position) const {
   return word_of(order_[static_cast<size_t>(position - 1)]);
 }
 
+// The hash of a stored word, from its slot's head and the rest of its chunks, which the arena
+// holds zero-padded.
+uint64_t WordTable::stored_hash(const Slot& slot) const {
+  const char* word = arena_.data() + entries_[slot.id_plus_one - 1].offset;
+  uint64_t h = hash_head(key_, slot.head[0], slot.head[1]);
+  for (size_t at = 16; at < slot.length; at += 8) h = hash_next(key_, h, chunk(word + at));
+  return h;
+}
+
+// Places the words of `old` in `slot_count` slots; false when one lands too far from where its
+// hash points.
+bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
+  slots_.assign(slot_count, Slot{});
+  index_shift_ = 64 - std::countr_zero(slot_count);
+  const size_t mask = slot_count - 1;
+  for (const Slot& slot : old) {
+    if (slot.id_plus_one == 0) continue;
+    const size_t home = home_slot(stored_hash(slot));
+    size_t i = home;
+    while (slots_[i].id_plus_one != 0) i = (i + 1) & mask;
+    if (((i - home) & mask) > MAX_DISPLACEMENT) return false;
+    slots_[i] = slot;
+    slot_of_[slot.id_plus_one - 1] = static_cast<uint32_t>(i);
+  }
+  return true;
+}
+
 // Places every stored word anew in `slot_count` slots; while a word lands too far from where
 // its hash points, takes a new key and starts over, in twice the slots after a second failure.
 void WordTable::rebuild_index(size_t slot_count) {
-  for (int attempt = 1;; ++attempt) {
-    if (attempt > 2) slot_count *= 2;
-    slots_.assign(slot_count, Slot{});
-    index_shift_ = 64 - std::countr_zero(slot_count);
-    const size_t mask = slot_count - 1;
-    bool bounded = true;
-    for (uint32_t id = 0; id < entries_.size() && bounded; ++id) {
-      const Key key = word_key(word_of(id));
-      const size_t home = home_slot(key.hash);
-      size_t i = home;
-      while (slots_[i].id_plus_one != 0) i = (i + 1) & mask;
-      bounded = ((i - home) & mask) <= MAX_DISPLACEMENT;
-      slots_[i] = Slot{{key.head[0], key.head[1]}, id + 1, entries_[id].length, REFUSED, 0};
-      slot_of_[id] = static_cast<uint32_t>(i);
-    }
-    if (bounded) break;
+  const std::vector<Slot> old = std::move(slots_);
+  for (int attempt = 1; !place_words(old, slot_count); ++attempt) {
     key_ = random_hash_key();
     ++rekeys_;
+    if (attempt >= 2) slot_count *= 2;
   }
-  for (uint32_t p = 0; p < order_.size(); ++p) slots_[slot_of_[order_[p]]].position = p;
 }
 
 // The slot that holds `word`, or the empty slot where it belongs.

@@ -114,6 +114,8 @@ class WordTable {
   Registration add_to_order(std::string_view word, const Key& key, size_t slot);
   uint32_t store_word(std::string_view word, const Key& key, size_t slot, uint32_t position);
   void count_existing(Slot& slot);
+  uint64_t stored_hash(const Slot& slot) const;
+  bool place_words(const std::vector<Slot>& old, size_t slot_count);
   void rebuild_index(size_t slot_count);
   std::string_view word_of(uint32_t id) const;
 
