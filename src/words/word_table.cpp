@@ -79,15 +79,6 @@ WordTable::Key WordTable::word_key(std::string_view word) const {
   return padded_word_key(padded, word.size());
 }
 
-std::string_view WordTable::word_of(uint32_t id) const {
-  const Entry& e = entries_[id];
-  return std::string_view(arena_.data() + e.offset, e.length);
-}
-
-std::string_view WordTable::word_at(int64_t position) const {
-  return word_of(order_[static_cast<size_t>(position - 1)]);
-}
-
 // The hash of a stored word, from its slot's head and the rest of its chunks, which the arena
 // holds zero-padded.
 uint64_t WordTable::stored_hash(const Slot& slot) const {
@@ -127,7 +118,8 @@ void WordTable::rebuild_index(size_t slot_count) {
 }
 
 // The slot that holds `word`, or the empty slot where it belongs.
-size_t WordTable::find_slot(std::string_view word, const Key& key) const {
+[[gnu::always_inline]] inline size_t WordTable::find_slot(std::string_view word,
+                                                          const Key& key) const {
   const size_t mask = slots_.size() - 1;
   size_t i = home_slot(key.hash);
   for (;;) {
@@ -143,7 +135,7 @@ size_t WordTable::find_slot(std::string_view word, const Key& key) const {
   }
 }
 
-void WordTable::count_existing(Slot& slot) {
+[[gnu::always_inline]] inline void WordTable::count_existing(Slot& slot) {
   const uint32_t k = slot.position;
   const int64_t count = ++counts_[k];
   if (k == 0 || count <= counts_[k - 1]) return;
@@ -240,20 +232,19 @@ void WordTable::register_words(const WordSpan* words, size_t count, AcceptNew ac
 }
 
 void WordTable::reorder(const std::vector<uint32_t>& order_by_new_position) {
-  std::vector<uint32_t> order(order_.size());
   std::vector<int64_t> counts(counts_.size());
   std::vector<uint32_t> position_of(entries_.size(), REFUSED);
-  for (size_t k = 0; k < order.size(); ++k) {
+  for (size_t k = 0; k < counts.size(); ++k) {
     const uint32_t from = order_by_new_position[k];
-    order[k] = order_[from];
     counts[k] = counts_[from];
-    position_of[order[k]] = static_cast<uint32_t>(k);
+    position_of[order_[from]] = static_cast<uint32_t>(k);
   }
-  order_ = std::move(order);
   counts_ = std::move(counts);
-  // Slot by slot, so that the writes go through the index in order.
+  // Slot by slot, so that the reads and writes of the index go through it in order.
   for (Slot& slot : slots_) {
-    if (slot.id_plus_one != 0) slot.position = position_of[slot.id_plus_one - 1];
+    if (slot.id_plus_one == 0) continue;
+    slot.position = position_of[slot.id_plus_one - 1];
+    if (slot.position != REFUSED) order_[slot.position] = slot.id_plus_one - 1;
   }
 }
 

@@ -66,7 +66,9 @@ class WordTable {
   // Whether a new word arrived when the table was full.
   bool overflowed() const { return overflowed_; }
   // REQUIRES: 1 <= position <= size().
-  std::string_view word_at(int64_t position) const;
+  std::string_view word_at(int64_t position) const {
+    return word_of(order_[static_cast<size_t>(position - 1)]);
+  }
   // REQUIRES: 1 <= position <= size().
   int64_t count_at(int64_t position) const { return counts_[static_cast<size_t>(position - 1)]; }
 
@@ -117,7 +119,9 @@ class WordTable {
   uint64_t stored_hash(const Slot& slot) const;
   bool place_words(const std::vector<Slot>& old, size_t slot_count);
   void rebuild_index(size_t slot_count);
-  std::string_view word_of(uint32_t id) const;
+  std::string_view word_of(uint32_t id) const {
+    return std::string_view(arena_.data() + entries_[id].offset, entries_[id].length);
+  }
 
   std::string arena_;              // the words' bytes, each zero-padded to whole 8-byte chunks
   std::vector<Entry> entries_;     // by id, refused words included
