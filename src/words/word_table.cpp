@@ -219,14 +219,22 @@ void WordTable::register_words(const WordSpan* words, size_t count, AcceptNew ac
   constexpr size_t GROUP = 64;
   Key keys[GROUP];
   for (size_t at = 0; at < count; at += GROUP) {
+    const WordSpan* group = words + at;
     const size_t n = std::min(GROUP, count - at);
     for (size_t i = 0; i < n; ++i) {
-      keys[i] = padded_word_key(words[at + i].bytes, words[at + i].length);
+      keys[i] = padded_word_key(group[i].bytes, group[i].length);
       __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
     }
+    const int64_t rekeys = rekeys_;
     for (size_t i = 0; i < n; ++i) {
-      register_with_key(std::string_view(words[at + i].bytes, words[at + i].length), keys[i],
-                        accept_new, context);
+      if (rekeys_ != rekeys) {
+        // The index took a new key: the rest of the group is looked up one by one under it.
+        for (; i < n; ++i)
+          register_word(std::string_view(group[i].bytes, group[i].length), accept_new, context);
+        break;
+      }
+      register_with_key(std::string_view(group[i].bytes, group[i].length), keys[i], accept_new,
+                        context);
     }
   }
 }

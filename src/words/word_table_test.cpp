@@ -197,7 +197,8 @@ TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
       t.register_word(w, refuse_some, nullptr);
     }
     std::vector<uint32_t> order(static_cast<size_t>(t.size()));
-    for (uint32_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(order.size() - 1 - k);
+    for (uint32_t k = 0; k < order.size(); ++k)
+      order[k] = static_cast<uint32_t>(order.size() - 1 - k);
     t.reorder(order);
     std::vector<uint32_t> by_text(order.size());
     for (uint32_t k = 0; k < by_text.size(); ++k) by_text[k] = k;
@@ -243,7 +244,35 @@ TEST(WordTable, CollidingWordsCostNoMoreThanRandomOnes) {
   EXPECT_LT(attacked.insertion_probes(), ordinary.insertion_probes() * 5 / 4)
       << "random words " << ordinary.insertion_probes();
   // Counting them again still finds each.
-  for (const std::string& w : colliding) EXPECT_EQ(attacked.register_word(w), Registration::counted);
+  for (const std::string& w : colliding)
+    EXPECT_EQ(attacked.register_word(w), Registration::counted);
+}
+
+// A new key taken in the middle of a group of words read at once: the words after it are
+// looked up under the new key, and each is still counted once in its place.
+TEST(WordTable, ANewKeyInTheMiddleOfAGroupKeepsTheCounts) {
+  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  const std::vector<std::string> colliding = colliding_words(key, 10, 1000);
+  std::string text;
+  std::vector<size_t> starts;
+  std::mt19937 r(19);
+  Entries literal;
+  // New words and repeats of the words so far, mixed, and fewer than make the index grow.
+  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
+    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
+    starts.push_back(text.size());
+    text += w + " ";
+    literal_register(literal, w);
+  }
+  text.append(64, ' ');
+  std::vector<WordSpan> spans;
+  for (size_t at : starts) {
+    spans.push_back({text.data() + at, text.find(' ', at) - at});
+  }
+  WordTable t(MAX_WORDS, key);
+  t.register_words(spans.data(), spans.size(), nullptr, nullptr);
+  EXPECT_GE(t.rekeys(), 1);
+  ASSERT_EQ(entries(t), literal);
 }
 
 // A key that makes every short word hash alike: the bound holds whatever the key.
