@@ -1,9 +1,6 @@
 // Micro-benchmarks of the hot pieces of an analysis run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>

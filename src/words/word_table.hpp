@@ -13,7 +13,7 @@
 //   that a lookup needs nothing but the slot; position and slot are kept in step by every move.
 // - counts_[p] is the count of the word at position p: counts are kept by position, so that a
 //   raised count and the one before it are neighbours.
-// - A refused word is remembered (its slot's position is REFUSED) but is not in the order.
+// - A refused word is remembered (its slot has the position REFUSED) but is not in the order.
 // - size() <= capacity; the index has at least twice as many slots as it holds words.
 // - Every word's slot is at most MAX_DISPLACEMENT slots after the one its hash points to: an
 //   insertion that would go further gives the index a new random key. This bounds the work of
