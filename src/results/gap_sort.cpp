@@ -86,7 +86,10 @@ int64_t gap_sort_items(std::vector<SortItem>& items) {
   return passes;
 }
 
-int64_t gap_sort(words::WordTable& table, SortRule rule) {
+namespace {
+
+// The entries of the table by 0-based position, with their keys under `rule`.
+std::vector<SortItem> sort_items(const words::WordTable& table, SortRule rule) {
   std::vector<uint32_t> ranks;
   if (rule == SortRule::alphabetical) ranks = table.alphabetical_ranks();
   const auto size = static_cast<uint32_t>(table.size());
@@ -107,9 +110,18 @@ int64_t gap_sort(words::WordTable& table, SortRule rule) {
     }
     items.push_back({key, k});
   }
+  return items;
+}
+
+}  // namespace
+
+int64_t gap_sort(words::WordTable& table, SortRule rule) {
+  std::vector<SortItem> items = sort_items(table, rule);
   const int64_t passes = gap_sort_items(items);
-  std::vector<uint32_t> order(size);
-  for (uint32_t k = 0; k < size; ++k) order[k] = items[k].id;
+  std::vector<uint32_t> order(items.size());
+  for (size_t k = 0; k < items.size(); ++k) order[k] = items[k].id;
+  // Released before the table reorders, which needs room of its own.
+  std::vector<SortItem>().swap(items);
   table.reorder(order);
   return passes;
 }
