@@ -120,7 +120,8 @@ void WordTable::rebuild_index(size_t slot_count) {
 // The slot that holds `word`, or the empty slot where it belongs.
 [[gnu::always_inline]] inline size_t WordTable::find_slot(std::string_view word,
                                                           const Key& key) const {
-  const size_t mask = slots_.size() - 1;
+  // slots_.size() - 1, without a division by the slot's size.
+  const size_t mask = static_cast<size_t>(~uint64_t{0} >> index_shift_);
   size_t i = home_slot(key.hash);
   for (;;) {
     const Slot& slot = slots_[i];
