@@ -39,7 +39,6 @@ int run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes) 
         text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
   }
   words::WordTable table;
-  words::empty_table(table);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
   intake::ConvertedText piece;
@@ -52,11 +51,13 @@ int run_analysis(const std::string& arguments, intake::LineReader::Sizes sizes) 
   failures.report(sidefiles::close_reject_log(reject_log));
   report_line_count(lines);
   report_conversion_count(source.converted_count());
-  report_words_found(words::table_size(table), table.overflowed);
+  report_words_found(table.size(), table.overflowed());
 
   for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
                                  results::SortRule::by_length}) {
-    results::gap_sort(table, rule);
+    text::console_print("Sortieren", false);
+    const int64_t passes = results::gap_sort(table, rule);
+    report_progress(0, passes);
     failures.report(results::write_result_files(table, rule));
     text::console_print("", true);
   }

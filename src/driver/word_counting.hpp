@@ -10,7 +10,7 @@
 
 namespace driver {
 
-class WordCounting final : public words::WordSink {
+class WordCounting final : public words::WordSink, private words::NewWordFilter {
  public:
   WordCounting(words::WordTable& table, const sidefiles::ForbiddenList& forbidden,
                text::TextFile& reject_log)
@@ -20,6 +20,8 @@ class WordCounting final : public words::WordSink {
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
 
  private:
+  bool accept(std::string_view word) const override;
+
   words::WordTable& table_;
   const sidefiles::ForbiddenList& forbidden_;
   text::TextFile& reject_log_;
