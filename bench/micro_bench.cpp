@@ -1,7 +1,5 @@
 // Micro-benchmarks of the hot pieces of an analysis run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -91,10 +89,9 @@ void BM_Extraction(benchmark::State& state) {
   text::TextFile no_log;
   for (auto _ : state) {
     words::WordTable table;
-    words::empty_table(table);
     driver::WordCounting counting(table, forbidden, no_log);
     for (const auto& piece : pieces) words::extract_words(piece, false, counting);
-    benchmark::DoNotOptimize(words::table_size(table));
+    benchmark::DoNotOptimize(table.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
 }
@@ -112,37 +109,27 @@ void BM_RegisterMillion(benchmark::State& state) {
   const auto words_list = numbered_words(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     words::WordTable table;
-    words::empty_table(table);
-    for (const auto& w : words_list) words::register_word(table, w);
-    benchmark::DoNotOptimize(words::table_size(table));
+    for (const auto& w : words_list) table.register_word(w);
+    benchmark::DoNotOptimize(table.size());
   }
 }
 BENCHMARK(BM_RegisterMillion)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_GapSortMillion(benchmark::State& state) {
   words::WordTable base;
-  words::empty_table(base);
   std::mt19937 r(3);
   for (size_t i = 0; i < 1000000; ++i) {
     std::string w = "w" + std::to_string(r()) + std::string(r() % 20, 'x');
-    words::register_word(base, w);
-    if (r() % 4 == 0) words::register_word(base, w);
+    base.register_word(w);
+    if (r() % 4 == 0) base.register_word(w);
   }
   const auto rule = static_cast<results::SortRule>(state.range(0));
-  // The sort's dots go to the console; keep them out of the report.
-  std::fflush(stdout);
-  const int console = ::dup(STDOUT_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, STDOUT_FILENO);
   for (auto _ : state) {
     state.PauseTiming();
     words::WordTable table = base;
     state.ResumeTiming();
     benchmark::DoNotOptimize(results::gap_sort(table, rule));
   }
-  ::dup2(console, STDOUT_FILENO);
-  ::close(console);
-  ::close(null);
 }
 BENCHMARK(BM_GapSortMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,7 @@ struct RunResult {
   std::string out;
   std::string err;
   int exit_status = -1;  // 128 + the signal when it was killed (also at the timeout)
+  long peak_kb = 0;      // the largest resident size the program reached
 };
 
 struct RunSettings {

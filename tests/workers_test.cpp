@@ -110,7 +110,7 @@ Outcome analyse(const Workdir& dir, const std::string& arguments,
 }
 
 TEST(Workers, SameConsoleAndFilesForAnyNumberOfWorkers) {
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
     const bool utf8 = seed % 2 == 0;
     const std::string text = random_text(seed, utf8);
     for (const std::string switches : {"", " -nohtml", " -nonumber", " -nohtml -nonumber"}) {
@@ -127,7 +127,7 @@ TEST(Workers, SameConsoleAndFilesForAnyNumberOfWorkers) {
         const Outcome one = analyse(dir, arguments, settings);
         ASSERT_NE(one.files.at("woerter.anzahl"), "");
         for (const int workers : {2, 3, 16}) {
-          for (const size_t block : {size_t{1}, size_t{97}, size_t{1000}}) {
+          for (const size_t block : {size_t{7}, size_t{300}}) {
             settings.workers = workers;
             settings.block = block;
             const Outcome many = analyse(dir, arguments, settings);

@@ -5,12 +5,14 @@
 namespace driver {
 
 ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
-                               size_t block_fill)
+                               size_t block_fill, const words::HashKey& key, int64_t rekeys)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
       // Two blocks for each worker: one it works on, one waiting for the consumer.
-      ring_(2 * static_cast<size_t>(workers) + 2) {
+      ring_(2 * static_cast<size_t>(workers) + 2),
+      key_(key),
+      rekeys_(rekeys) {
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -24,7 +26,7 @@ ParallelIntake::~ParallelIntake() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-bool ParallelIntake::frame(uint64_t& sequence) {
+bool ParallelIntake::frame(uint64_t& sequence, words::HashKey& key, int64_t& rekeys) {
   std::lock_guard framing(framing_);
   if (source_ended_) return false;
   sequence = framed_;
@@ -32,6 +34,8 @@ bool ParallelIntake::frame(uint64_t& sequence) {
     std::unique_lock lock(state_);
     slot_free_.wait(lock, [&] { return stopping_ || sequence < taken_ + ring_.size(); });
     if (stopping_) return false;
+    key = key_;
+    rekeys = rekeys_;
   }
   Slot& slot = ring_[sequence % ring_.size()];
   if (!source_.next_block(slot.framed, block_fill_)) {
@@ -49,11 +53,13 @@ bool ParallelIntake::frame(uint64_t& sequence) {
 
 void ParallelIntake::work() {
   uint64_t sequence = 0;
-  while (frame(sequence)) {
+  words::HashKey key;
+  int64_t rekeys = 0;
+  while (frame(sequence, key, rekeys)) {
     Slot& slot = ring_[sequence % ring_.size()];
     Block& block = slot.done;
     block.counts = slot.framed.convert(block.text);
-    block.found.clear(block.text.text());
+    block.found.clear(block.text.text(), key, rekeys);
     words::extract_words(block.text, nonumber_, block.found);
     {
       std::lock_guard lock(state_);
@@ -61,6 +67,12 @@ void ParallelIntake::work() {
     }
     block_ready_.notify_all();
   }
+}
+
+void ParallelIntake::use_key(const words::HashKey& key, int64_t rekeys) {
+  std::lock_guard lock(state_);
+  key_ = key;
+  rekeys_ = rekeys;
 }
 
 const ParallelIntake::Block* ParallelIntake::next() {

@@ -30,8 +30,10 @@ class ParallelIntake {
   };
 
   // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
-  // `block_fill`: the bytes of the input from which on a block is complete.
-  ParallelIntake(intake::TextSource& source, bool nonumber, int workers, size_t block_fill);
+  // `block_fill`: the bytes of the input from which on a block is complete. Candidates are
+  // hashed under `key`, the key of the table's index that `rekeys` names.
+  ParallelIntake(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
+                 const words::HashKey& key, int64_t rekeys);
   ParallelIntake(const ParallelIntake&) = delete;
   ParallelIntake& operator=(const ParallelIntake&) = delete;
   // Stops the workers, also before the end of the text.
@@ -40,6 +42,8 @@ class ParallelIntake {
   // The next block in the order of the text, or null after the last. Valid until the next call.
   // Called from one thread only.
   const Block* next();
+  // Blocks framed from now on are hashed under this key (the index took a new one).
+  void use_key(const words::HashKey& key, int64_t rekeys);
 
  private:
   struct Slot {
@@ -50,7 +54,7 @@ class ParallelIntake {
 
   void work();
   // Frames the next block under framing_; false once the text has ended or the run stops.
-  bool frame(uint64_t& sequence);
+  bool frame(uint64_t& sequence, words::HashKey& key, int64_t& rekeys);
 
   intake::TextSource& source_;
   const bool nonumber_;
@@ -68,6 +72,8 @@ class ParallelIntake {
   bool holding_ = false;               // the consumer holds block taken_
   uint64_t block_count_ = UINT64_MAX;  // known once the text has ended
   bool stopping_ = false;
+  words::HashKey key_;  // guarded by state_, as is rekeys_
+  int64_t rekeys_;
 
   std::vector<std::thread> workers_;
 };

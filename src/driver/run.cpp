@@ -27,7 +27,8 @@ namespace {
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
 // read, convert and find words; returns the number of lines.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
-                    size_t block, WordCounting& counting, int64_t& converted) {
+                    size_t block, words::WordTable& table, WordCounting& counting,
+                    int64_t& converted) {
   int64_t lines = 0;
   if (workers <= 1) {
     intake::ConvertedText piece;
@@ -39,13 +40,14 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
     converted = source.converted_count();
     return lines;
   }
-  ParallelIntake intake(source, options.nonumber, workers, block);
+  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys());
   converted = 0;
   while (const ParallelIntake::Block* b = intake.next()) {
     report_progress(lines, lines + b->counts.lines);
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
+    if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
   }
   return lines;
 }
@@ -71,20 +73,22 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
     failures.report(
         text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
   }
-  words::WordTable table;
-  words::empty_table(table, settings.table_capacity);
+  words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
   int64_t converted = 0;
-  const int64_t lines = count_words(source, options, workers, settings.block, counting, converted);
+  const int64_t lines =
+      count_words(source, options, workers, settings.block, table, counting, converted);
   failures.report(sidefiles::close_reject_log(reject_log));
   report_line_count(lines);
   report_conversion_count(converted);
-  report_words_found(words::table_size(table), table.overflowed);
+  report_words_found(table.size(), table.overflowed());
 
   for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
                                  results::SortRule::by_length}) {
-    results::gap_sort(table, rule);
+    text::console_print("Sortieren", false);
+    const int64_t passes = results::gap_sort(table, rule);
+    report_progress(0, passes);
     failures.report(results::write_result_files(table, rule));
     text::console_print("", true);
   }

@@ -4,16 +4,12 @@
 
 namespace driver {
 
-namespace {
-
-bool not_forbidden(const void* list, std::string_view word) {
-  return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
+void WordCounting::count(const words::WordSpan* words, size_t n) {
+  table_.register_words(words, n, this);
 }
 
-}  // namespace
-
-void WordCounting::count(const words::WordSpan* words, size_t n) {
-  words::register_words(table_, words, n, not_forbidden, &forbidden_);
+bool WordCounting::accept(std::string_view word) const {
+  return !sidefiles::is_forbidden(forbidden_, word);
 }
 
 void WordCounting::reject(std::string_view character, uint32_t code, std::string_view word) {
@@ -21,8 +17,8 @@ void WordCounting::reject(std::string_view character, uint32_t code, std::string
 }
 
 void WordCounting::apply(const words::FoundWords& found) {
-  words::register_hashed_words(table_, found.text(), found.copies(), found.candidates().data(),
-                               found.candidates().size(), not_forbidden, &forbidden_);
+  table_.register_hashed_words(found.text(), found.copies(), found.candidates().data(),
+                               found.candidates().size(), found.rekeys(), this);
   sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
 }
 

@@ -11,7 +11,7 @@
 
 namespace driver {
 
-class WordCounting final : public words::WordSink {
+class WordCounting final : public words::WordSink, private words::NewWordFilter {
  public:
   WordCounting(words::WordTable& table, const sidefiles::ForbiddenList& forbidden,
                text::TextFile& reject_log)
@@ -24,6 +24,8 @@ class WordCounting final : public words::WordSink {
   void apply(const words::FoundWords& found);
 
  private:
+  bool accept(std::string_view word) const override;
+
   words::WordTable& table_;
   const sidefiles::ForbiddenList& forbidden_;
   text::TextFile& reject_log_;

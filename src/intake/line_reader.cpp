@@ -24,6 +24,10 @@ std::string_view finish_line(std::string_view line, bool ended_by_lf, bool may_h
 
 }  // namespace
 
+std::string_view line_text(std::string_view before_lf, bool may_hold_nul) {
+  return finish_line(before_lf, true, may_hold_nul);
+}
+
 LineReader::~LineReader() {
   close();
 }

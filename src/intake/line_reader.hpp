@@ -14,6 +14,10 @@
 
 namespace intake {
 
+// The text of a line as LineReader gives it, from the bytes before its LF: without up to two
+// CRs at its end, and without what follows a 0x00 byte (`may_hold_nul` false: there is none).
+std::string_view line_text(std::string_view before_lf, bool may_hold_nul = true);
+
 class LineReader {
  public:
   // The size of a read block, and the length from which on a line whose end is not in the

@@ -45,19 +45,50 @@ bool TextSource::next(ConvertedText& out) {
 bool TextSource::next_block(TextBlock& out, size_t fill) {
   out.clear(reading_, nohtml_);
   bool any = false;
-  while (!reader_.at_end()) {
+  while (out.size() < fill) {
+    if (carried_ < carry_.size()) {
+      any = true;
+      add_carried(out, fill);
+      continue;
+    }
+    if (reader_.at_end()) break;
     any = true;
     const std::span<char> lines = nohtml_ ? std::span<char>() : reader_.read_whole_lines(fill);
     if (!lines.empty()) {
       out.add_whole_lines(std::string_view(lines.data(), lines.size()));
-    } else {
-      const int64_t before = line_count_;
-      out.add_prepared(prepare_next_line());
-      out.add_finished_lines(line_count_ - before);
+      continue;
     }
-    if (out.size() >= fill) break;
+    const int64_t before = line_count_;
+    const std::string_view prepared = prepare_next_line();
+    out.add_finished_lines(line_count_ - before);
+    if (out.size() + prepared.size() <= fill) {
+      out.add_prepared(prepared);
+    } else {
+      // A long line's part is shared out over blocks, so that none is much larger than `fill`.
+      carry_.assign(prepared);
+      carried_ = 0;
+    }
   }
   return any;
+}
+
+void TextSource::add_carried(TextBlock& out, size_t fill) {
+  const std::string_view rest = std::string_view(carry_).substr(carried_);
+  const size_t room = fill > out.size() ? fill - out.size() : 1;
+  size_t cut = rest.size();
+  if (rest.size() > room) {
+    // At a space, where the pieces of the converted text may meet; a word longer than the room
+    // goes whole.
+    cut = rest.rfind(' ', room);
+    if (cut == std::string_view::npos || cut == 0) cut = rest.find(' ', room);
+    if (cut == std::string_view::npos) cut = rest.size();
+  }
+  out.add_prepared(rest.substr(0, cut));
+  carried_ += cut;
+  if (carried_ == carry_.size()) {
+    carry_.clear();
+    carried_ = 0;
+  }
 }
 
 std::string_view TextSource::prepare_next_line() {

@@ -50,6 +50,8 @@ class TextSource {
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
   // line_count() when it ends.
   std::string_view prepare_next_line();
+  // Adds the next part of carry_ that fits in a block of `fill` bytes.
+  void add_carried(TextBlock& out, size_t fill);
 
   const bool nohtml_;
   const TextReading reading_;
@@ -59,6 +61,8 @@ class TextSource {
   bool in_long_line_ = false;  // pieces of the current line have been handed on
   std::string prepared_;
   std::string scratch_;
+  std::string carry_;   // a prepared part of a line that next_block shares out over blocks
+  size_t carried_ = 0;  // of it, already in blocks
   int64_t line_count_ = 0;
   int64_t converted_count_ = 0;
 };

@@ -1,9 +1,6 @@
 #include "results/gap_sort.hpp"
 
 #include <algorithm>
-#include <cstring>
-
-#include "text/console.hpp"
 
 namespace results {
 
@@ -91,94 +88,41 @@ int64_t gap_sort_items(std::vector<SortItem>& items) {
 
 namespace {
 
-uint64_t big_endian_chunk(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return __builtin_bswap64(v);
-}
-
-// Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded
-// chunks compare as big-endian numbers in that order, a shorter word first.
-std::vector<int64_t> alphabetical_ranks(const words::WordTable& table) {
-  struct Item {
-    uint64_t head;  // the first chunk
-    uint32_t id;
-  };
-  const char* arena = table.arena.data();
-  std::vector<Item> items(table.entries.size());
-  for (uint32_t id = 0; id < items.size(); ++id) {
-    items[id] = {big_endian_chunk(arena + table.entries[id].offset), id};
-  }
-  // By the first chunk, a byte at a time from its last (a stable radix sort, which skips the
-  // bytes that all words share)...
-  std::vector<Item> spare(items.size());
-  for (int shift = 0; shift < 64; shift += 8) {
-    size_t start[257] = {};
-    for (const Item& item : items) ++start[((item.head >> shift) & 0xFF) + 1];
-    if (std::find(start + 1, start + 257, items.size()) != start + 257) continue;
-    for (size_t d = 0; d < 256; ++d) start[d + 1] += start[d];
-    for (const Item& item : items) spare[start[(item.head >> shift) & 0xFF]++] = item;
-    items.swap(spare);
-  }
-  // ... then the words that share it by the rest of their chunks, a shorter word first.
-  const auto before = [&](const Item& a, const Item& b) {
-    const words::WordEntry& x = table.entries[a.id];
-    const words::WordEntry& y = table.entries[b.id];
-    const size_t chunks = (std::min(x.length, y.length) + 7u) / 8;
-    for (size_t i = 1; i < chunks; ++i) {
-      const uint64_t p = big_endian_chunk(arena + x.offset + 8 * i);
-      const uint64_t q = big_endian_chunk(arena + y.offset + 8 * i);
-      if (p != q) return p < q;
+// The entries of the table by 0-based position, with their keys under `rule`.
+std::vector<SortItem> sort_items(const words::WordTable& table, SortRule rule) {
+  std::vector<uint32_t> ranks;
+  if (rule == SortRule::alphabetical) ranks = table.alphabetical_ranks();
+  const auto size = static_cast<uint32_t>(table.size());
+  std::vector<SortItem> items;
+  items.reserve(size);
+  for (uint32_t k = 0; k < size; ++k) {
+    int64_t key = 0;
+    switch (rule) {
+      case SortRule::by_count:
+        key = -table.count_at(k + 1);
+        break;
+      case SortRule::alphabetical:
+        key = ranks[k];
+        break;
+      case SortRule::by_length:
+        key = -static_cast<int64_t>(table.word_at(k + 1).size());
+        break;
     }
-    return x.length < y.length;
-  };
-  for (size_t b = 0; b < items.size();) {
-    size_t e = b + 1;
-    while (e < items.size() && items[e].head == items[b].head) ++e;
-    if (e - b > 1) std::sort(items.begin() + b, items.begin() + e, before);
-    b = e;
+    items.push_back({key, k});
   }
-  std::vector<int64_t> ranks(items.size());
-  for (size_t r = 0; r < items.size(); ++r) ranks[items[r].id] = static_cast<int64_t>(r);
-  return ranks;
+  return items;
 }
 
 }  // namespace
 
 int64_t gap_sort(words::WordTable& table, SortRule rule) {
-  text::console_print("Sortieren", false);
-  std::vector<int64_t> ranks;
-  if (rule == SortRule::alphabetical) ranks = alphabetical_ranks(table);
-  std::vector<SortItem> items;
-  items.reserve(table.order.size());
-  for (size_t k = 0; k < table.order.size(); ++k) {
-    const uint32_t id = table.order[k];
-    int64_t key = 0;
-    switch (rule) {
-      case SortRule::by_count:
-        key = -table.counts[k];
-        break;
-      case SortRule::alphabetical:
-        key = ranks[id];
-        break;
-      case SortRule::by_length:
-        key = -static_cast<int64_t>(table.entries[id].length);
-        break;
-    }
-    items.push_back({key, id});
-  }
+  std::vector<SortItem> items = sort_items(table, rule);
   const int64_t passes = gap_sort_items(items);
-  // Counts are kept by position: they move with their words.
-  std::vector<int64_t> count_of(table.entries.size());
-  for (size_t k = 0; k < table.order.size(); ++k) count_of[table.order[k]] = table.counts[k];
-  std::vector<uint32_t> position_of(table.entries.size(), words::REFUSED);
-  for (size_t k = 0; k < items.size(); ++k) {
-    table.order[k] = items[k].id;
-    table.counts[k] = count_of[items[k].id];
-    position_of[items[k].id] = static_cast<uint32_t>(k);
-  }
-  words::set_positions(table, position_of);
-  for (int64_t p = 100; p <= passes; p += 100) text::progress_dot(p);
+  std::vector<uint32_t> order(items.size());
+  for (size_t k = 0; k < items.size(); ++k) order[k] = items[k].id;
+  // Released before the table reorders, which needs room of its own.
+  std::vector<SortItem>().swap(items);
+  table.reorder(order);
   return passes;
 }
 

@@ -14,7 +14,8 @@ namespace results {
 
 enum class SortRule { by_count, alphabetical, by_length };
 
-// One entry as the sort sees it: entries i before j are exchanged when key(i) > key(j).
+// One entry as the sort sees it: entries i before j are exchanged when key(i) > key(j); `id`
+// names the entry, for the table its 0-based position before the sort.
 struct SortItem {
   int64_t key;
   uint32_t id;
@@ -23,8 +24,7 @@ struct SortItem {
 // Sorts `items` exactly as the passes do and returns the number of passes.
 int64_t gap_sort_items(std::vector<SortItem>& items);
 
-// Prints "Sortieren" and a dot per 100 passes (the line stays open), sorts the table by `rule`
-// and returns the number of passes.
+// Sorts the table by `rule` and returns the number of passes.
 int64_t gap_sort(words::WordTable& table, SortRule rule);
 
 }  // namespace results

@@ -18,13 +18,13 @@ const char* result_file_name(SortRule rule) {
 
 std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule) {
   text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::replace);
-  const int64_t size = words::table_size(table);
+  const int64_t size = table.size();
   for (int64_t k = 1; k <= size; ++k) {
     if (rule == SortRule::by_count) {
-      text::print_number(file, words::count_at(table, k));
+      text::print_number(file, table.count_at(k));
       text::file_print(file, " ", false);
     }
-    text::file_print(file, words::word_at(table, k), true);
+    text::file_print(file, table.word_at(k), true);
   }
   return text::close_file(file);
 }

@@ -22,28 +22,12 @@ constexpr std::array<bool, 128> make_spaces() {
 
 constexpr std::array<bool, 128> BECOMES_SPACE = make_spaces();
 
-bool is_ascii(std::string_view line) {
-  for (char c : line) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
+constexpr size_t WHOLE_LINES_WINDOW = 1 << 16;
 
-}  // namespace
-
-bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::TextReading reading) {
-  // Entries are written as the words of a text are, so they are converted as a text is. A line
-  // of ASCII needs no conversion of its own: the index reads A-Z as a-z and every byte outside
-  // the words' bytes as a separator, as it would read the spaces the conversion makes; only the
-  // ends go that would be spaces.
-  std::string_view entry = line;
-  if (!is_ascii(line)) {
-    list.scratch.clear();
-    intake::convert_text(line, reading, list.scratch);
-    entry = list.scratch;
-  }
+// Adds a converted line without the spaces at its ends; a line left empty is skipped.
+bool add_converted_line(ForbiddenList& list, std::string_view entry) {
   const auto space = [](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && BECOMES_SPACE[c];
+    return static_cast<unsigned char>(c) < 0x80 && BECOMES_SPACE[static_cast<unsigned char>(c)];
   };
   size_t b = 0;
   size_t e = entry.size();
@@ -53,6 +37,30 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::Text
   add_entry(list.index, entry.substr(b, e - b));
   ++list.entry_count;
   return true;
+}
+
+// Lines that stand whole in the read block are converted together: the conversion leaves LF, CR
+// and 0x00 as they are, so each converted line is cut as the line reader cuts it.
+void add_whole_lines(ForbiddenList& list, std::string_view lines, intake::TextReading reading) {
+  list.scratch.clear();
+  intake::convert_text(lines, reading, list.scratch);
+  std::string_view rest = list.scratch;
+  const bool has_nul = rest.find('\0') != std::string_view::npos;
+  while (!rest.empty()) {
+    const size_t lf = rest.find('\n');
+    add_converted_line(list, intake::line_text(rest.substr(0, lf), has_nul));
+    rest.remove_prefix(lf + 1);
+  }
+}
+
+}  // namespace
+
+bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::TextReading reading) {
+  // Entries are written as the words of a text are, so they are converted as a text is (the
+  // conversion lower-cases A-Z as well).
+  list.scratch.clear();
+  intake::convert_text(line, reading, list.scratch);
+  return add_converted_line(list, list.scratch);
 }
 
 void finish_forbidden_list(ForbiddenList& list) {
@@ -71,7 +79,14 @@ ForbiddenList load_forbidden_list() {
   }
   // How the list is read is decided on its own data, as for the input.
   const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
-  while (!reader.at_end()) add_forbidden_line(list, reader.read_line(), reading);
+  while (!reader.at_end()) {
+    const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
+    if (lines.empty()) {
+      add_forbidden_line(list, reader.read_line(), reading);
+    } else {
+      add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
+    }
+  }
   reader.close();
   finish_forbidden_list(list);
   return list;

@@ -118,13 +118,18 @@ void open_replacement(TextFile& file) {
   if (refused != 0) return fail(file, refused);
   for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
     std::string name = random_name_beside(file.path);
+    // The name is known to the signal handler before the file exists, so that no signal can
+    // end the run between the two and leave the file behind. Nobody else has a file of that
+    // name: it is made of random letters, and the open creates it exclusively.
+    remember_pending(name);
     file.fd = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (file.fd >= 0) {
-      remember_pending(name);
       file.temporary = std::move(name);
       return;
     }
-    if (errno != EEXIST) return fail(file, errno);
+    const int error = errno;
+    forget_pending(name);
+    if (error != EEXIST) return fail(file, error);
   }
   fail(file, EEXIST);
 }

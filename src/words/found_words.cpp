@@ -6,7 +6,9 @@
 
 namespace words {
 
-void FoundWords::clear(std::string_view text) {
+void FoundWords::clear(std::string_view text, const HashKey& key, int64_t rekeys) {
+  key_ = key;
+  rekeys_ = rekeys;
   text_ = text.data();
   text_size_ = text.size();
   candidates_.clear();
@@ -23,14 +25,15 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     const WordSpan& w = words[i];
     const uintptr_t offset = reinterpret_cast<uintptr_t>(w.bytes) - text;
     if (offset < text_size_) {
-      out[i] = hashed_word(w.bytes, w.length, static_cast<uint32_t>(offset));
+      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, static_cast<uint32_t>(offset));
       continue;
     }
     // A hyphen variant, made in scratch room: kept with the bytes that its key reads.
     const size_t copy = copies_.size();
     copies_.append(w.bytes, w.length);
     copies_.append(simd::WINDOW_SIZE, '\0');
-    out[i] = hashed_word(copies_.data() + copy, w.length, IN_SECOND + static_cast<uint32_t>(copy));
+    out[i] = WordTable::hashed_word(key_, copies_.data() + copy, w.length,
+                                    IN_SECOND + static_cast<uint32_t>(copy));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "words/word_hash.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
@@ -23,8 +24,9 @@ class FoundWords final : public WordSink {
   explicit FoundWords(FormatRejected format) : format_(format) {}
 
   // Forgets what was found (keeping the room for it) before the words of `text` are recorded:
-  // the bytes of the piece, which its padding follows.
-  void clear(std::string_view text);
+  // the bytes of the piece, which its padding follows. Their hashes are made under `key`, the
+  // key of the table's index that `rekeys` names.
+  void clear(std::string_view text, const HashKey& key, int64_t rekeys);
 
   void count(const WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
@@ -33,12 +35,15 @@ class FoundWords final : public WordSink {
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
   const char* copies() const { return copies_.data(); }
+  int64_t rekeys() const { return rekeys_; }
   const std::string& rejected_entries() const { return rejected_; }
 
  private:
   const FormatRejected format_;
   const char* text_ = nullptr;
   size_t text_size_ = 0;
+  HashKey key_{};
+  int64_t rekeys_ = 0;
   std::vector<HashedWord> candidates_;
   std::string copies_;  // hyphen variants, each followed by its readable bytes
   std::string rejected_;

@@ -16,18 +16,21 @@ namespace {
 
 using Words = std::set<std::string>;
 
-bool not_forbidden(const void* list, std::string_view word) {
-  return !sidefiles::is_forbidden(*static_cast<const sidefiles::ForbiddenList*>(list), word);
-}
+// Lets in the words that the list does not forbid.
+struct NotForbidden final : NewWordFilter {
+  explicit NotForbidden(const sidefiles::ForbiddenList& l) : list(l) {}
+  bool accept(std::string_view word) const override { return !sidefiles::is_forbidden(list, word); }
+  const sidefiles::ForbiddenList& list;
+};
 
 // Counts the candidates in a table, the forbidden ones not, and notes each rejected word as a
 // line "character code word".
 class TestSink final : public WordSink {
  public:
   TestSink(WordTable& table, const sidefiles::ForbiddenList& forbidden)
-      : table_(table), forbidden_(forbidden) {}
+      : table_(table), filter_(forbidden) {}
   void count(const WordSpan* words, size_t n) override {
-    register_words(table_, words, n, not_forbidden, &forbidden_);
+    table_.register_words(words, n, &filter_);
   }
   void reject(std::string_view character, uint32_t code, std::string_view word) override {
     note_rejected(character, code, word);
@@ -40,7 +43,7 @@ class TestSink final : public WordSink {
 
  private:
   WordTable& table_;
-  const sidefiles::ForbiddenList& forbidden_;
+  NotForbidden filter_;
 };
 
 Words counted(const std::string& converted, bool nonumber = false,
@@ -49,11 +52,10 @@ Words counted(const std::string& converted, bool nonumber = false,
   for (const std::string& line : forbidden_lines) sidefiles::add_forbidden_line(forbidden, line);
   sidefiles::finish_forbidden_list(forbidden);
   WordTable table;
-  empty_table(table);
   TestSink sink(table, forbidden);
   extract_words(intake::ConvertedText(converted), nonumber, sink);
   Words found;
-  for (int64_t k = 1; k <= table_size(table); ++k) found.emplace(word_at(table, k));
+  for (int64_t k = 1; k <= table.size(); ++k) found.emplace(table.word_at(k));
   return found;
 }
 
@@ -117,14 +119,13 @@ TEST(WordExtraction, ForbiddenVariantsAreSkipped) {
 TEST(WordExtraction, CountsEveryOccurrence) {
   sidefiles::ForbiddenList forbidden;
   WordTable table;
-  empty_table(table);
   TestSink sink(table, forbidden);
   extract_words(intake::ConvertedText("haus see-haus haus"), false, sink);
   extract_words(intake::ConvertedText("haus"), false, sink);
-  ASSERT_EQ(table_size(table), 2);
-  EXPECT_EQ(word_at(table, 1), "haus");
-  EXPECT_EQ(count_at(table, 1), 3);
-  EXPECT_EQ(word_at(table, 2), "seehaus");
+  ASSERT_EQ(table.size(), 2);
+  EXPECT_EQ(table.word_at(1), "haus");
+  EXPECT_EQ(table.count_at(1), 3);
+  EXPECT_EQ(table.word_at(2), "seehaus");
 }
 
 // The rules read word by word, one byte at a time: the words between spaces; a word with a
@@ -143,6 +144,7 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
       word.clear();
     }
   }
+  const NotForbidden filter(list);
   for (const std::string& w : words_of_text) {
     const size_t bad = w.find_last_not_of(text::ALLOWED_CHARS);
     if (bad != std::string::npos) {
@@ -154,7 +156,7 @@ void read_word_by_word(std::string_view text, bool nonumber, const sidefiles::Fo
     std::string variant = w;
     do {
       if (has_candidate_shape(variant) && letter && !(nonumber && digit)) {
-        register_word(table, variant, not_forbidden, &list);
+        table.register_word(variant, &filter);
       }
     } while (drop_first_hyphen(variant));
   }
@@ -180,8 +182,6 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
     sidefiles::finish_forbidden_list(forbidden);
     WordTable fast;
     WordTable slow;
-    empty_table(fast);
-    empty_table(slow);
     TestSink fast_sink(fast, forbidden);
     TestSink slow_sink(slow, forbidden);
     for (int piece = 0; piece < 40; ++piece) {
@@ -210,10 +210,10 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
       read_word_by_word(text, nonumber, forbidden, slow, slow_sink);
       extract_words(intake::ConvertedText(text), nonumber, fast_sink);
     }
-    ASSERT_EQ(table_size(fast), table_size(slow)) << "round " << round;
-    for (int64_t k = 1; k <= table_size(fast); ++k) {
-      ASSERT_EQ(word_at(fast, k), word_at(slow, k)) << "round " << round << " position " << k;
-      ASSERT_EQ(count_at(fast, k), count_at(slow, k)) << "round " << round << " position " << k;
+    ASSERT_EQ(fast.size(), slow.size()) << "round " << round;
+    for (int64_t k = 1; k <= fast.size(); ++k) {
+      ASSERT_EQ(fast.word_at(k), slow.word_at(k)) << "round " << round << " position " << k;
+      ASSERT_EQ(fast.count_at(k), slow.count_at(k)) << "round " << round << " position " << k;
     }
     ASSERT_EQ(fast_sink.rejected, slow_sink.rejected) << "round " << round;
   }

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "simd/padding.hpp"
-
 namespace words {
 
 namespace {
@@ -14,6 +12,11 @@ namespace {
 constexpr int INITIAL_SLOT_BITS = 12;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
+// Far beyond the displacements of random keys at half load (one in 0.82^d of the words is
+// displaced by d or more), so that in practice only words built against the key reach it.
+constexpr size_t MAX_DISPLACEMENT = 128;
+// The position of a word that was refused: it is remembered, but not in the order.
+constexpr uint32_t REFUSED = UINT32_MAX;
 
 uint64_t chunk(const char* p) {
   uint64_t v;
@@ -27,8 +30,6 @@ static_assert(std::endian::native == std::endian::little, "chunks are read littl
 constexpr uint64_t low_bytes(uint64_t v, size_t n) {
   return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
 }
-
-constexpr uint64_t K = 0x9E3779B97F4A7C15ull;
 
 // For a head of n bytes (0 to 16): the masks of its two chunks.
 struct HeadMasks {
@@ -47,53 +48,109 @@ constexpr HeadMasks make_head_masks() {
 
 constexpr HeadMasks HEAD_MASKS = make_head_masks();
 
-// The index takes the upper bits of the hash, where the products mix in every bit of the word.
-uint64_t head_hash(uint64_t c0, uint64_t c1, size_t length) {
-  return (c0 * K) ^ (c1 * 0xC2B2AE3D27D4EB4Full) ^ length;
+uint64_t big_endian_chunk(const char* p) {
+  return __builtin_bswap64(chunk(p));
 }
 
-uint64_t mix_chunk(uint64_t h, uint64_t v) {
-  h = (h ^ v) * K;
-  return h ^ (h >> 29);
+}  // namespace
+
+WordTable::WordTable(int64_t capacity) : WordTable(capacity, random_hash_key()) {}
+
+WordTable::WordTable(int64_t capacity, const HashKey& key) : key_(key), capacity_(capacity) {
+  slots_.assign(size_t{1} << INITIAL_SLOT_BITS, Slot{});
+  index_shift_ = 64 - INITIAL_SLOT_BITS;
 }
 
-uint64_t stored_hash(const WordTable& table, uint32_t id) {
-  return word_key(word_of(table, id)).hash;
+namespace {
+
+// Masks instead of branches on the length, which varies from word to word.
+[[gnu::always_inline]] inline void padded_head(const char* word, size_t length, uint64_t* head) {
+  const size_t n = std::min<size_t>(length, 16);
+  head[0] = chunk(word) & HEAD_MASKS[n][0];
+  head[1] = chunk(word + 8) & HEAD_MASKS[n][1];
 }
 
-size_t first_slot(const WordTable& table, uint64_t hash) {
-  return static_cast<size_t>(hash >> table.index_shift);
+[[gnu::always_inline]] inline uint64_t padded_hash(const HashKey& key, const char* word,
+                                                   size_t length, const uint64_t* head) {
+  uint64_t h = hash_head(key, head[0], head[1]);
+  for (size_t at = 16; at < length; at += 8)
+    h = hash_next(key, h, low_bytes(chunk(word + at), length - at));
+  return h;
 }
 
-// slots.size() - 1, without a division by the slot's size.
-size_t slot_mask(const WordTable& table) {
-  return static_cast<size_t>(~uint64_t{0} >> table.index_shift);
+}  // namespace
+
+WordTable::Key WordTable::padded_word_key(const char* word, size_t length) const {
+  Key key;
+  padded_head(word, length, key.head);
+  key.hash = padded_hash(key_, word, length, key.head);
+  return key;
 }
 
-void grow_index(WordTable& table) {
-  std::vector<IndexSlot> old = std::move(table.slots);
-  table.slots.assign(old.size() * 2, IndexSlot{});
-  --table.index_shift;
-  const size_t mask = table.slots.size() - 1;
-  for (const IndexSlot& slot : old) {
+HashedWord WordTable::hashed_word(const HashKey& key, const char* word, size_t length,
+                                  uint32_t at) {
+  uint64_t head[2];
+  padded_head(word, length, head);
+  return HashedWord{padded_hash(key, word, length, head), at, static_cast<uint32_t>(length)};
+}
+
+WordTable::Key WordTable::word_key(std::string_view word) const {
+  // A copy with the room that padded_word_key reads.
+  char padded[128] = {};
+  std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 64));
+  return padded_word_key(padded, word.size());
+}
+
+// The hash of a stored word, from its slot's head and the rest of its chunks, which the arena
+// holds zero-padded.
+uint64_t WordTable::stored_hash(const Slot& slot) const {
+  const char* word = arena_.data() + entries_[slot.id_plus_one - 1].offset;
+  uint64_t h = hash_head(key_, slot.head[0], slot.head[1]);
+  for (size_t at = 16; at < slot.length; at += 8) h = hash_next(key_, h, chunk(word + at));
+  return h;
+}
+
+// Places the words of `old` in `slot_count` slots; false when one lands too far from where its
+// hash points.
+bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
+  slots_.assign(slot_count, Slot{});
+  index_shift_ = 64 - std::countr_zero(slot_count);
+  const size_t mask = slot_count - 1;
+  for (const Slot& slot : old) {
     if (slot.id_plus_one == 0) continue;
-    size_t i = first_slot(table, stored_hash(table, slot.id_plus_one - 1));
-    while (table.slots[i].id_plus_one != 0) i = (i + 1) & mask;
-    table.slots[i] = slot;
-    table.slot_of[slot.id_plus_one - 1] = static_cast<uint32_t>(i);
+    const size_t home = home_slot(stored_hash(slot));
+    size_t i = home;
+    while (slots_[i].id_plus_one != 0) i = (i + 1) & mask;
+    if (((i - home) & mask) > MAX_DISPLACEMENT) return false;
+    slots_[i] = slot;
+    slot_of_[slot.id_plus_one - 1] = static_cast<uint32_t>(i);
+  }
+  return true;
+}
+
+// Places every stored word anew in `slot_count` slots; while a word lands too far from where
+// its hash points, takes a new key and starts over, in twice the slots after a second failure.
+void WordTable::rebuild_index(size_t slot_count) {
+  const std::vector<Slot> old = std::move(slots_);
+  for (int attempt = 1; !place_words(old, slot_count); ++attempt) {
+    key_ = random_hash_key();
+    ++rekeys_;
+    if (attempt >= 2) slot_count *= 2;
   }
 }
 
 // The slot that holds `word`, or the empty slot where it belongs.
-size_t find_slot(const WordTable& table, std::string_view word, const WordKey& key) {
-  const size_t mask = slot_mask(table);
-  size_t i = first_slot(table, key.hash);
+[[gnu::always_inline]] inline size_t WordTable::find_slot(std::string_view word,
+                                                          const Key& key) const {
+  // slots_.size() - 1, without a division by the slot's size.
+  const size_t mask = static_cast<size_t>(~uint64_t{0} >> index_shift_);
+  size_t i = home_slot(key.hash);
   for (;;) {
-    const IndexSlot& slot = table.slots[i];
+    const Slot& slot = slots_[i];
     if (slot.head[0] == key.head[0] && slot.head[1] == key.head[1] && slot.length == word.size() &&
         (word.size() <= 16 ||
-         std::memcmp(table.arena.data() + table.entries[slot.id_plus_one - 1].offset + 16,
-                     word.data() + 16, word.size() - 16) == 0)) {
+         std::memcmp(arena_.data() + entries_[slot.id_plus_one - 1].offset + 16, word.data() + 16,
+                     word.size() - 16) == 0)) {
       return i;
     }
     if (slot.id_plus_one == 0) return i;
@@ -101,177 +158,194 @@ size_t find_slot(const WordTable& table, std::string_view word, const WordKey& k
   }
 }
 
-// Inlined into both registration loops, where it is the common case.
-[[gnu::always_inline]] inline void count_existing(WordTable& table, IndexSlot& slot) {
+[[gnu::always_inline]] inline void WordTable::count_existing(Slot& slot) {
   const uint32_t k = slot.position;
-  const int64_t count = ++table.counts[k];
-  if (k == 0 || count <= table.counts[k - 1]) return;
-  const uint32_t before = table.order[k - 1];
-  std::swap(table.counts[k], table.counts[k - 1]);
-  table.order[k - 1] = slot.id_plus_one - 1;
-  table.order[k] = before;
+  const int64_t count = ++counts_[k];
+  if (k == 0 || count <= counts_[k - 1]) return;
+  const uint32_t before = order_[k - 1];
+  std::swap(counts_[k], counts_[k - 1]);
+  order_[k - 1] = slot.id_plus_one - 1;
+  order_[k] = before;
   slot.position = k - 1;
-  table.slots[table.slot_of[before]].position = k;
+  slots_[slot_of_[before]].position = k;
 }
 
 // Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
-uint32_t store_word(WordTable& table, std::string_view word, const WordKey& key, size_t slot,
-                    uint32_t position) {
-  const auto id = static_cast<uint32_t>(table.entries.size());
-  table.entries.push_back(
-      WordEntry{static_cast<uint32_t>(table.arena.size()), static_cast<uint8_t>(word.size())});
-  table.slot_of.push_back(static_cast<uint32_t>(slot));
-  table.arena.append(word);
-  table.arena.append((8 - word.size() % 8) % 8, '\0');
-  table.slots[slot] = IndexSlot{
-      {key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size()), position, 0};
-  if (table.entries.size() * 2 > table.slots.size()) grow_index(table);
+uint32_t WordTable::store_word(std::string_view word, const Key& key, size_t slot,
+                               uint32_t position) {
+  const auto id = static_cast<uint32_t>(entries_.size());
+  entries_.push_back(
+      Entry{static_cast<uint32_t>(arena_.size()), static_cast<uint8_t>(word.size())});
+  slot_of_.push_back(static_cast<uint32_t>(slot));
+  arena_.append(word);
+  arena_.append((8 - word.size() % 8) % 8, '\0');
+  slots_[slot] =
+      Slot{{key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size()), position, 0};
   return id;
 }
 
-Registration add_word(WordTable& table, std::string_view word, const WordKey& key, size_t slot) {
-  if (table_size(table) >= table.capacity) {
-    table.overflowed = true;
+Registration WordTable::add_to_order(std::string_view word, const Key& key, size_t slot) {
+  if (size() >= capacity_) {
+    overflowed_ = true;
     return Registration::table_full;
   }
-  const uint32_t id = store_word(table, word, key, slot, static_cast<uint32_t>(table.order.size()));
-  table.counts.push_back(1);
-  table.order.push_back(id);
+  const uint32_t id = store_word(word, key, slot, static_cast<uint32_t>(order_.size()));
+  counts_.push_back(1);
+  order_.push_back(id);
   return Registration::added;
 }
 
-}  // namespace
-
-void empty_table(WordTable& table, int64_t capacity) {
-  table = WordTable();
-  table.capacity = capacity;
-  table.slots.assign(size_t{1} << INITIAL_SLOT_BITS, IndexSlot{});
-  table.index_shift = 64 - INITIAL_SLOT_BITS;
-}
-
-int64_t table_size(const WordTable& table) {
-  return static_cast<int64_t>(table.order.size());
-}
-
-std::string_view word_of(const WordTable& table, uint32_t id) {
-  const WordEntry& e = table.entries[id];
-  return std::string_view(table.arena.data() + e.offset, e.length);
-}
-
-std::string_view word_at(const WordTable& table, int64_t position) {
-  return word_of(table, table.order[static_cast<size_t>(position - 1)]);
-}
-
-void set_positions(WordTable& table, const std::vector<uint32_t>& position_of) {
-  // Slot by slot, so that the writes go through the index in order.
-  for (IndexSlot& slot : table.slots) {
-    if (slot.id_plus_one != 0) slot.position = position_of[slot.id_plus_one - 1];
-  }
-}
-
-int64_t count_at(const WordTable& table, int64_t position) {
-  return table.counts[static_cast<size_t>(position - 1)];
-}
-
-namespace {
-
-// The key without its hash.
-WordKey padded_word_key_head(const char* word, size_t length) {
-  // Masks instead of branches on the length, which varies from word to word.
-  const size_t head = std::min<size_t>(length, 16);
-  return WordKey{{chunk(word) & HEAD_MASKS[head][0], chunk(word + 8) & HEAD_MASKS[head][1]}, 0};
-}
-
-// Starts loading the index slot where the word's lookup begins.
-void prefetch_word(const WordTable& table, const WordKey& key) {
-  __builtin_prefetch(table.slots.data() + first_slot(table, key.hash));
-}
-
 // A word that is not in the table yet; `slot` is the empty slot where it belongs.
-[[gnu::noinline]] Registration register_new(WordTable& table, std::string_view word,
-                                            const WordKey& key, size_t slot, AcceptNew accept_new,
-                                            const void* context) {
-  if (accept_new != nullptr && !accept_new(context, word)) {
+[[gnu::noinline]] Registration WordTable::register_new(std::string_view word, const Key& key,
+                                                       size_t slot, const NewWordFilter* filter) {
+  const size_t displacement = (slot - home_slot(key.hash)) & (slots_.size() - 1);
+  insertion_probes_ += static_cast<int64_t>(displacement) + 1;
+  Registration result = Registration::refused;
+  const size_t stored = entries_.size();
+  if (filter != nullptr && !filter->accept(word)) {
     // Refused words are remembered up to a bound, past which they are simply asked about again.
-    if (table.entries.size() < REMEMBERED_WORDS) store_word(table, word, key, slot, REFUSED);
-    return Registration::refused;
+    if (entries_.size() < REMEMBERED_WORDS) store_word(word, key, slot, REFUSED);
+  } else {
+    result = add_to_order(word, key, slot);
   }
-  return add_word(table, word, key, slot);
+  if (entries_.size() == stored) return result;
+  if (entries_.size() * 2 > slots_.size()) {
+    rebuild_index(slots_.size() * 2);
+  } else if (displacement > MAX_DISPLACEMENT) {
+    key_ = random_hash_key();
+    ++rekeys_;
+    rebuild_index(slots_.size());
+  }
+  return result;
 }
 
-inline Registration register_with_key(WordTable& table, std::string_view word, const WordKey& key,
-                                      AcceptNew accept_new, const void* context) {
-  const size_t i = find_slot(table, word, key);
-  IndexSlot& slot = table.slots[i];
-  if (slot.id_plus_one == 0) return register_new(table, word, key, i, accept_new, context);
+inline Registration WordTable::register_with_key(std::string_view word, const Key& key,
+                                                 const NewWordFilter* filter) {
+  const size_t i = find_slot(word, key);
+  Slot& slot = slots_[i];
+  if (slot.id_plus_one == 0) return register_new(word, key, i, filter);
   if (slot.position == REFUSED) return Registration::refused;
-  count_existing(table, slot);
+  count_existing(slot);
   return Registration::counted;
 }
 
-}  // namespace
-
-WordKey word_key(std::string_view word) {
-  // A copy with the padding that padded_word_key reads.
-  char padded[simd::WINDOW_SIZE + simd::PADDING] = {};
-  std::memcpy(padded, word.data(), std::min(word.size(), simd::WINDOW_SIZE));
-  return padded_word_key(padded, word.size());
+Registration WordTable::register_word(std::string_view word, const NewWordFilter* filter) {
+  return register_with_key(word, word_key(word), filter);
 }
 
-WordKey padded_word_key(const char* word, size_t length) {
-  WordKey key = padded_word_key_head(word, length);
-  uint64_t h = head_hash(key.head[0], key.head[1], length);
-  for (size_t at = 16; at < length; at += 8)
-    h = mix_chunk(h, low_bytes(chunk(word + at), length - at));
-  key.hash = h;
-  return key;
-}
-
-Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new,
-                           const void* context) {
-  return register_with_key(table, word, word_key(word), accept_new, context);
-}
-
-void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
-                    const void* context) {
+void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
   // In groups whose index slots are requested from memory first, so that their lookups overlap
   // instead of waiting one after the other.
   constexpr size_t GROUP = 64;
-  WordKey keys[GROUP];
+  Key keys[GROUP];
   for (size_t at = 0; at < count; at += GROUP) {
+    const WordSpan* group = words + at;
     const size_t n = std::min(GROUP, count - at);
     for (size_t i = 0; i < n; ++i) {
-      keys[i] = padded_word_key(words[at + i].bytes, words[at + i].length);
-      prefetch_word(table, keys[i]);
+      keys[i] = padded_word_key(group[i].bytes, group[i].length);
+      __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
     }
+    const int64_t rekeys = rekeys_;
     for (size_t i = 0; i < n; ++i) {
-      register_with_key(table, std::string_view(words[at + i].bytes, words[at + i].length), keys[i],
-                        accept_new, context);
+      if (rekeys_ != rekeys) {
+        // The index took a new key: the rest of the group is looked up one by one under it.
+        for (; i < n; ++i) register_word(std::string_view(group[i].bytes, group[i].length), filter);
+        break;
+      }
+      register_with_key(std::string_view(group[i].bytes, group[i].length), keys[i], filter);
     }
   }
 }
 
-void register_hashed_words(WordTable& table, const char* first, const char* second,
-                           const HashedWord* words, size_t count, AcceptNew accept_new,
-                           const void* context) {
-  // What counting a word reads, requested from memory some words ahead, each step with what the
-  // step before it brought in (guessing that the word is in its first slot, and counted): its
-  // index slot, its count and the count and id before it, which a one-step move exchanges, the
-  // slot of that id, and the slot itself. The loads of many words then overlap.
-  constexpr size_t AHEAD = 24;
+void WordTable::register_hashed_words(const char* first, const char* second,
+                                      const HashedWord* words, size_t count, int64_t rekeys,
+                                      const NewWordFilter* filter) {
+  // The index slot of a word some places ahead is requested from memory while this one is
+  // looked up, so that the lookups overlap.
+  constexpr size_t AHEAD = 16;
   const auto bytes_of = [&](const HashedWord& w) {
     return w.at < IN_SECOND ? first + w.at : second + (w.at - IN_SECOND);
   };
-  const auto slot_of_word = [&](size_t i) -> const IndexSlot& {
-    return table.slots[first_slot(table, words[i].hash)];
-  };
-  for (size_t i = 0; i < count; ++i) {
-    if (i + AHEAD < count) __builtin_prefetch(&slot_of_word(i + AHEAD));
-    const char* word = bytes_of(words[i]);
-    WordKey key = padded_word_key_head(word, words[i].length);
-    key.hash = words[i].hash;
-    register_with_key(table, std::string_view(word, words[i].length), key, accept_new, context);
+  size_t i = 0;
+  if (rekeys == rekeys_) {
+    for (size_t j = 0; j < std::min(AHEAD, count); ++j) {
+      __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
+    }
+    for (; i < count && rekeys_ == rekeys; ++i) {
+      if (i + AHEAD < count) __builtin_prefetch(slots_.data() + home_slot(words[i + AHEAD].hash));
+      const char* word = bytes_of(words[i]);
+      Key key;
+      padded_head(word, words[i].length, key.head);
+      key.hash = words[i].hash;
+      register_with_key(std::string_view(word, words[i].length), key, filter);
+    }
   }
+  // Under another key, the rest are looked up one by one.
+  for (; i < count; ++i)
+    register_word(std::string_view(bytes_of(words[i]), words[i].length), filter);
+}
+
+void WordTable::reorder(const std::vector<uint32_t>& order_by_new_position) {
+  std::vector<int64_t> counts(counts_.size());
+  std::vector<uint32_t> position_of(entries_.size(), REFUSED);
+  for (size_t k = 0; k < counts.size(); ++k) {
+    const uint32_t from = order_by_new_position[k];
+    counts[k] = counts_[from];
+    position_of[order_[from]] = static_cast<uint32_t>(k);
+  }
+  counts_ = std::move(counts);
+  // Slot by slot, so that the reads and writes of the index go through it in order.
+  for (Slot& slot : slots_) {
+    if (slot.id_plus_one == 0) continue;
+    slot.position = position_of[slot.id_plus_one - 1];
+    if (slot.position != REFUSED) order_[slot.position] = slot.id_plus_one - 1;
+  }
+}
+
+// Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded
+// chunks compare as big-endian numbers in that order, a shorter word first.
+std::vector<uint32_t> WordTable::alphabetical_ranks() const {
+  struct Item {
+    uint64_t head;  // the first chunk
+    uint32_t position;
+  };
+  const char* arena = arena_.data();
+  std::vector<Item> items(order_.size());
+  for (uint32_t p = 0; p < items.size(); ++p) {
+    items[p] = {big_endian_chunk(arena + entries_[order_[p]].offset), p};
+  }
+  // By the first chunk, a byte at a time from its last (a stable radix sort, which skips the
+  // bytes that all words share)...
+  std::vector<Item> spare(items.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t start[257] = {};
+    for (const Item& item : items) ++start[((item.head >> shift) & 0xFF) + 1];
+    if (std::find(start + 1, start + 257, items.size()) != start + 257) continue;
+    for (size_t d = 0; d < 256; ++d) start[d + 1] += start[d];
+    for (const Item& item : items) spare[start[(item.head >> shift) & 0xFF]++] = item;
+    items.swap(spare);
+  }
+  // ... then the words that share it by the rest of their chunks, a shorter word first.
+  const auto before = [&](const Item& a, const Item& b) {
+    const Entry& x = entries_[order_[a.position]];
+    const Entry& y = entries_[order_[b.position]];
+    const size_t chunks = (std::min(x.length, y.length) + 7u) / 8;
+    for (size_t i = 1; i < chunks; ++i) {
+      const uint64_t p = big_endian_chunk(arena + x.offset + 8 * i);
+      const uint64_t q = big_endian_chunk(arena + y.offset + 8 * i);
+      if (p != q) return p < q;
+    }
+    return x.length < y.length;
+  };
+  for (size_t b = 0; b < items.size();) {
+    size_t e = b + 1;
+    while (e < items.size() && items[e].head == items[b].head) ++e;
+    if (e - b > 1) std::sort(items.begin() + b, items.begin() + e, before);
+    b = e;
+  }
+  std::vector<uint32_t> ranks(items.size());
+  for (uint32_t r = 0; r < items.size(); ++r) ranks[items[r].position] = r;
+  return ranks;
 }
 
 }  // namespace words

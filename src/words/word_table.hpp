@@ -1,6 +1,23 @@
 // The table of distinct candidates with their counts. Entries keep the order of their first
 // registration, changed only by one-step moves toward the front: when a raised count is now
-// greater than the count of the entry before it, the two exchange places.
+// greater than the count of the entry before it, the two exchange places; and by reorder, which
+// the sorts of the results use. Positions are 1-based where a caller reads an entry, 0-based in
+// the permutations and keys of a sort.
+//
+// Invariants:
+// - Every word ever added or refused has an id (ids number the words in the order they were
+//   first registered), an entry with its offset and length, its bytes in the arena from a
+//   multiple of 8 on, zero-padded to whole 8-byte chunks, and exactly one index slot, which
+//   slot_of_ names.
+// - A word in the order has a position p: order_[p] is its id and its slot's position is p, so
+//   that a lookup needs nothing but the slot; position and slot are kept in step by every move.
+// - counts_[p] is the count of the word at position p: counts are kept by position, so that a
+//   raised count and the one before it are neighbours.
+// - A refused word is remembered (its slot has the position REFUSED) but is not in the order.
+// - size() <= capacity; the index has at least twice as many slots as it holds words.
+// - Every word's slot is at most MAX_DISPLACEMENT slots after the one its hash points to: an
+//   insertion that would go further gives the index a new random key. This bounds the work of
+//   a lookup whatever words arrive, even for a key that is known.
 #pragma once
 
 #include <cstdint>
@@ -8,93 +25,35 @@
 #include <string_view>
 #include <vector>
 
+#include "words/word_hash.hpp"
+
 namespace words {
 
 inline constexpr int64_t MAX_WORDS = 1'000'000;
 
-// One distinct word; ids number the words in the order they were first added.
-struct WordEntry {
-  uint32_t offset;  // of its bytes in the arena
-  uint8_t length;
-};
-
-// A slot of the index: the word's first 16 bytes, zero-padded, so that most lookups end in the
-// slot, its id + 1 (0 for an empty slot), and its position, so that counting it needs nothing
-// else.
-struct IndexSlot {
-  uint64_t head[2];
-  uint32_t id_plus_one;
-  uint32_t length;
-  uint32_t position;  // 0-based: order[position] is the id
-  uint32_t unused;
-};
-
-// The position of a word that was refused: it is remembered, but not in the order.
-inline constexpr uint32_t REFUSED = UINT32_MAX;
-
-struct WordTable {
-  std::string arena;               // the words' bytes, each zero-padded to whole 8-byte chunks
-  std::vector<WordEntry> entries;  // by id, refused words included
-  std::vector<uint32_t> slot_of;   // by id: the index slot that holds the word
-  // By 0-based position: order[k] is the id of the entry at position k + 1, counts[k] its count
-  // (kept by position, so that a raised count and the one before it are neighbours).
-  std::vector<uint32_t> order;
-  std::vector<int64_t> counts;
-  // Open-addressing index from a word to its id, found from the upper bits of the word's hash.
-  std::vector<IndexSlot> slots;
-  int index_shift = 64;  // the hash shifted by this gives the first slot to look at
-  int64_t capacity = MAX_WORDS;
-  bool overflowed = false;  // a new word arrived when the table was full
-};
-
-// counted: the word was in the table; added: it is now; refused: accept_new said no;
+// counted: the word was in the table; added: it is now; refused: the filter said no;
 // table_full: it was accepted but the table had no room.
 enum class Registration { counted, added, refused, table_full };
 
-void empty_table(WordTable& table, int64_t capacity = MAX_WORDS);
-int64_t table_size(const WordTable& table);
-std::string_view word_of(const WordTable& table, uint32_t id);
-// Positions are 1-based.
-std::string_view word_at(const WordTable& table, int64_t position);
-int64_t count_at(const WordTable& table, int64_t position);
-// Notes the 0-based positions of the entries after they have been moved: position_of[id] for
-// each id, REFUSED for the refused words.
-void set_positions(WordTable& table, const std::vector<uint32_t>& position_of);
+// Asked once for each word that is not in the table yet: may it be added?
+class NewWordFilter {
+ public:
+  // REQUIRES: the same answer for the same word.
+  virtual bool accept(std::string_view word) const = 0;
 
-// What a lookup needs of a word: its first 16 bytes zero-padded, and its hash.
-struct WordKey {
-  uint64_t head[2];
-  uint64_t hash;
+ protected:
+  ~NewWordFilter() = default;
 };
 
-// `word` has at most 63 bytes, as for register_word.
-WordKey word_key(std::string_view word);
-// The same key, read in whole 8-byte chunks: the simd::PADDING bytes from `word` on must be
-// readable.
-WordKey padded_word_key(const char* word, size_t length);
-
-// Asked once for each word that is not in the table yet: may it be added?
-using AcceptNew = bool (*)(const void* context, std::string_view word);
-
-// Counts `word` (at most 63 bytes); a word that is not in the table yet is added only when
-// `accept_new` is null or says so, and the table has room. A refused word is remembered and
-// refused again without asking, so `accept_new` must answer the same for the same word.
-Registration register_word(WordTable& table, std::string_view word, AcceptNew accept_new = nullptr,
-                           const void* context = nullptr);
-
-// A word of at most 63 bytes; the simd::PADDING bytes from its first on must be readable.
+// A word of at most 63 bytes; the 64 bytes from its first on must be readable.
 struct WordSpan {
   const char* bytes;
   size_t length;
 };
 
-// Registers the words in their order, as register_word does one by one.
-void register_words(WordTable& table, const WordSpan* words, size_t count, AcceptNew accept_new,
-                    const void* context);
-
-// A word found elsewhere (on any thread), with the hash of its key: its bytes stand at `at` in
-// the first of two ranges, or at `at - IN_SECOND` in the second, followed by the readable bytes
-// that register_words asks for.
+// A word found on another thread, with its hash under a key of the table's index (see
+// WordTable::hashed_word): its bytes stand at `at` in the first of two ranges, or at
+// `at - IN_SECOND` in the second, followed by 64 readable bytes.
 struct HashedWord {
   uint64_t hash;
   uint32_t at;
@@ -102,13 +61,105 @@ struct HashedWord {
 };
 inline constexpr uint32_t IN_SECOND = uint32_t{1} << 31;
 
-inline HashedWord hashed_word(const char* word, size_t length, uint32_t at) {
-  return HashedWord{padded_word_key(word, length).hash, at, static_cast<uint32_t>(length)};
-}
+class WordTable {
+ public:
+  // An empty table for up to `capacity` words, its index keyed at random.
+  explicit WordTable(int64_t capacity = MAX_WORDS);
+  // The same with a given key, so that a test can build words that collide.
+  WordTable(int64_t capacity, const HashKey& key);
 
-// Registers the words in their order, as register_words does.
-void register_hashed_words(WordTable& table, const char* first, const char* second,
-                           const HashedWord* words, size_t count, AcceptNew accept_new,
-                           const void* context);
+  // Counts `word`; a word that is not in the table yet is added only when `filter` is null or
+  // accepts it, and the table has room. A refused word is remembered and refused again without
+  // asking.
+  // REQUIRES: word has at most 63 bytes.
+  Registration register_word(std::string_view word, const NewWordFilter* filter = nullptr);
+  // Registers the words in their order, as register_word does one by one.
+  // REQUIRES: as register_word, and the 64 bytes from each word's first are readable.
+  void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
+
+  // The key of the index, and the number of times it was replaced so far, which names it.
+  const HashKey& hash_key() const { return key_; }
+  // The hash of a word under `key`, on any thread. REQUIRES: as register_words.
+  static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, uint32_t at);
+  // Registers the words in their order, as register_words does; their hashes were made under
+  // the key that `rekeys` names, and are made anew when the index has another.
+  void register_hashed_words(const char* first, const char* second, const HashedWord* words,
+                             size_t count, int64_t rekeys, const NewWordFilter* filter);
+
+  int64_t size() const { return static_cast<int64_t>(order_.size()); }
+  // Whether a new word arrived when the table was full.
+  bool overflowed() const { return overflowed_; }
+  // REQUIRES: 1 <= position <= size().
+  std::string_view word_at(int64_t position) const {
+    return word_of(order_[static_cast<size_t>(position - 1)]);
+  }
+  // REQUIRES: 1 <= position <= size().
+  int64_t count_at(int64_t position) const { return counts_[static_cast<size_t>(position - 1)]; }
+
+  // By 0-based position: the rank of each word in the byte order of the words (0 for the
+  // first), which for words of ASCII bytes is the order of compare_text.
+  std::vector<uint32_t> alphabetical_ranks() const;
+  // Moves the entry at 0-based position order_by_new_position[k] to position k, with its count.
+  // REQUIRES: order_by_new_position is a permutation of 0 .. size() - 1.
+  void reorder(const std::vector<uint32_t>& order_by_new_position);
+
+  // The index slots looked at by the registrations of new words so far, and the times the
+  // index took a new key: what the bound on lookups costs.
+  int64_t insertion_probes() const { return insertion_probes_; }
+  int64_t rekeys() const { return rekeys_; }
+
+ private:
+  struct Entry {
+    uint32_t offset;  // of its bytes in the arena
+    uint8_t length;
+  };
+  // A slot of the index: the word's first 16 bytes, zero-padded, so that most lookups end in
+  // the slot, its id + 1 (0 for an empty slot), and its position, so that counting it needs
+  // nothing else.
+  struct Slot {
+    uint64_t head[2];
+    uint32_t id_plus_one;
+    uint32_t length;
+    uint32_t position;  // order_[position] is the id, or REFUSED
+    uint32_t unused;
+  };
+  // What a lookup needs of a word: its first 16 bytes zero-padded, and its hash.
+  struct Key {
+    uint64_t head[2];
+    uint64_t hash;
+  };
+
+  Key padded_word_key(const char* word, size_t length) const;
+  Key word_key(std::string_view word) const;
+  size_t home_slot(uint64_t hash) const { return static_cast<size_t>(hash >> index_shift_); }
+  size_t find_slot(std::string_view word, const Key& key) const;
+  Registration register_with_key(std::string_view word, const Key& key,
+                                 const NewWordFilter* filter);
+  Registration register_new(std::string_view word, const Key& key, size_t slot,
+                            const NewWordFilter* filter);
+  Registration add_to_order(std::string_view word, const Key& key, size_t slot);
+  uint32_t store_word(std::string_view word, const Key& key, size_t slot, uint32_t position);
+  void count_existing(Slot& slot);
+  uint64_t stored_hash(const Slot& slot) const;
+  bool place_words(const std::vector<Slot>& old, size_t slot_count);
+  void rebuild_index(size_t slot_count);
+  std::string_view word_of(uint32_t id) const {
+    return std::string_view(arena_.data() + entries_[id].offset, entries_[id].length);
+  }
+
+  std::string arena_;              // the words' bytes, each zero-padded to whole 8-byte chunks
+  std::vector<Entry> entries_;     // by id, refused words included
+  std::vector<uint32_t> slot_of_;  // by id: the index slot that holds the word
+  std::vector<uint32_t> order_;    // by position: the id
+  std::vector<int64_t> counts_;    // by position: the count
+  // Open-addressing index from a word to its id, found from the upper bits of the word's hash.
+  std::vector<Slot> slots_;
+  int index_shift_ = 64;  // the hash shifted by this gives the slot where a lookup starts
+  HashKey key_;
+  int64_t capacity_;
+  bool overflowed_ = false;
+  int64_t insertion_probes_ = 0;
+  int64_t rekeys_ = 0;
+};
 
 }  // namespace words

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include "simd/padding.hpp"
+#include "text/text.hpp"
 
 namespace words {
 namespace {
@@ -15,14 +17,13 @@ using Entries = std::vector<std::pair<std::string, int64_t>>;
 
 Entries entries(const WordTable& t) {
   Entries e;
-  for (int64_t k = 1; k <= table_size(t); ++k) e.emplace_back(word_at(t, k), count_at(t, k));
+  for (int64_t k = 1; k <= t.size(); ++k) e.emplace_back(t.word_at(k), t.count_at(k));
   return e;
 }
 
 Entries after(const std::vector<std::string>& registrations) {
   WordTable t;
-  empty_table(t);
-  for (const std::string& w : registrations) register_word(t, w);
+  for (const std::string& w : registrations) t.register_word(w);
   return entries(t);
 }
 
@@ -55,7 +56,6 @@ TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
   for (int round = 0; round < 20; ++round) {
     Entries literal;
     WordTable t;
-    empty_table(t);
     const int vocabulary = 1 + static_cast<int>(random() % 3000);
     for (int i = 0; i < 20000; ++i) {
       std::string w = std::to_string(random() % vocabulary);
@@ -67,62 +67,258 @@ TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
       } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
         std::swap(literal[k], literal[k - 1]);
       }
-      register_word(t, w);
+      t.register_word(w);
     }
     ASSERT_EQ(entries(t), literal);
   }
 }
 
 TEST(WordTable, FullTableKeepsCountingKnownWords) {
-  WordTable t;
-  empty_table(t, 2);
-  EXPECT_EQ(register_word(t, "aaa"), Registration::added);
-  EXPECT_EQ(register_word(t, "bbb"), Registration::added);
-  EXPECT_EQ(register_word(t, "ccc"), Registration::table_full);
-  EXPECT_TRUE(t.overflowed);
-  EXPECT_EQ(register_word(t, "bbb"), Registration::counted);
+  WordTable t(2);
+  EXPECT_EQ(t.register_word("aaa"), Registration::added);
+  EXPECT_EQ(t.register_word("bbb"), Registration::added);
+  EXPECT_EQ(t.register_word("ccc"), Registration::table_full);
+  EXPECT_TRUE(t.overflowed());
+  EXPECT_EQ(t.register_word("bbb"), Registration::counted);
   EXPECT_EQ(entries(t), (Entries{{"bbb", 2}, {"aaa", 1}}));
 }
 
 TEST(WordTable, NewWordNeedsAcceptance) {
   WordTable t;
-  empty_table(t);
-  int asked = 0;
-  const AcceptNew refuse = [](const void* counter, std::string_view) {
-    ++*static_cast<int*>(const_cast<void*>(counter));
-    return false;
-  };
-  EXPECT_EQ(register_word(t, "aaa", refuse, &asked), Registration::refused);
-  EXPECT_EQ(table_size(t), 0);
-  EXPECT_EQ(register_word(t, "aaa", refuse, &asked), Registration::refused);
+  struct Refuse : NewWordFilter {
+    bool accept(std::string_view) const override {
+      ++asked;
+      return false;
+    }
+    mutable int asked = 0;
+  } refuse;
+  const int& asked = refuse.asked;
+  EXPECT_EQ(t.register_word("aaa", &refuse), Registration::refused);
+  EXPECT_EQ(t.size(), 0);
+  EXPECT_EQ(t.register_word("aaa", &refuse), Registration::refused);
   EXPECT_EQ(asked, 1);  // remembered as refused, not asked again
-  EXPECT_EQ(register_word(t, "aaa"), Registration::refused);
-  EXPECT_EQ(register_word(t, "bbb"), Registration::added);
-  register_word(t, "bbb", refuse, &asked);
+  EXPECT_EQ(t.register_word("aaa"), Registration::refused);
+  EXPECT_EQ(t.register_word("bbb"), Registration::added);
+  t.register_word("bbb", &refuse);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(entries(t), (Entries{{"bbb", 2}}));
 }
 
-// A word read in whole chunks out of a longer text has the key of the word alone, whatever
-// follows it.
-TEST(WordTable, KeyOfAWordInsideATextIsItsOwn) {
-  std::mt19937 r(11);
-  for (size_t length = 0; length <= 63; ++length) {
-    for (int round = 0; round < 50; ++round) {
-      std::string text(length + simd::PADDING, ' ');
-      for (char& c : text) c = static_cast<char>(r() % 256);
-      const std::string word = text.substr(0, length);
-      const WordKey alone = word_key(word);
-      const WordKey inside = padded_word_key(text.data(), length);
-      EXPECT_EQ(inside.head[0], alone.head[0]) << length;
-      EXPECT_EQ(inside.head[1], alone.head[1]) << length;
-      EXPECT_EQ(inside.hash, alone.hash) << length;
-    }
+// The literal table of the tests: a linear scan and one-step moves.
+void literal_register(Entries& literal, const std::string& w) {
+  size_t k = 0;
+  while (k < literal.size() && literal[k].first != w) ++k;
+  if (k == literal.size()) {
+    literal.emplace_back(w, 1);
+  } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
+    std::swap(literal[k], literal[k - 1]);
   }
-  // Words that differ only past their first 16 bytes, or only in length, get different hashes.
-  EXPECT_NE(word_key(std::string(20, 'a')).hash, word_key(std::string(19, 'a') + "b").hash);
-  EXPECT_NE(word_key(std::string(20, 'a')).hash, word_key(std::string(21, 'a')).hash);
 }
 
+// Words read in whole chunks out of a longer text count as their copies, whatever follows them,
+// and the order is the same whatever the key of the index.
+TEST(WordTable, WordsInsideATextAndTheirCopiesGiveOneOrderWhateverTheKey) {
+  std::mt19937 r(11);
+  std::string text;
+  std::vector<std::pair<size_t, size_t>> places;
+  for (int i = 0; i < 30000; ++i) {
+    const size_t length = r() % 3 == 0 ? r() % 64 : r() % 20;
+    places.emplace_back(text.size(), length);
+    for (size_t k = 0; k < length; ++k) text += "ab-1"[r() % (k < 14 ? 1 : 4)];
+    // Noise after each word, which its key must not see.
+    for (size_t k = r() % 3; k > 0; --k) text += static_cast<char>(r() % 256);
+  }
+  text.append(64, '\xff');
+  std::vector<WordSpan> spans;
+  for (const auto& [at, length] : places) spans.push_back({text.data() + at, length});
+  WordTable inside;
+  inside.register_words(spans.data(), spans.size(), nullptr);
+  WordTable zero_key(MAX_WORDS, HashKey{});
+  WordTable fixed_key(MAX_WORDS, HashKey{{1, 2, 3, 4}});
+  Entries literal;
+  for (const auto& [at, length] : places) {
+    const std::string copy = text.substr(at, length);
+    zero_key.register_word(copy);
+    fixed_key.register_word(copy);
+    literal_register(literal, copy);
+  }
+  ASSERT_EQ(entries(inside), literal);
+  ASSERT_EQ(entries(zero_key), literal);
+  ASSERT_EQ(entries(fixed_key), literal);
+}
+
+// After a reorder, counting goes on from the new order: index, positions and counts moved
+// together.
+TEST(WordTable, ReorderKeepsIndexPositionsAndCountsInStep) {
+  std::mt19937 r(7);
+  for (int round = 0; round < 20; ++round) {
+    WordTable t;
+    Entries literal;
+    const int vocabulary = 1 + static_cast<int>(r() % 2000);
+    const auto stream = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        const std::string w = std::to_string(r() % vocabulary) + "q";
+        t.register_word(w);
+        literal_register(literal, w);
+      }
+    };
+    stream(5000);
+    std::vector<uint32_t> order(literal.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::shuffle(order.begin(), order.end(), r);
+    t.reorder(order);
+    Entries moved;
+    for (uint32_t from : order) moved.push_back(literal[from]);
+    literal = moved;
+    ASSERT_EQ(entries(t), literal);
+    stream(5000);
+    ASSERT_EQ(entries(t), literal);
+  }
+}
+
+// The ranks against a plain twin: the positions sorted by compare_text. The words share their
+// first 8 or 16 bytes and have lengths around 8, 16 and 24, so that they first differ in every
+// chunk and just past its end; some are refused and the order is moved, so that positions,
+// ids and arena places all differ.
+TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
+  std::mt19937 r(13);
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < 6; ++i) {
+      std::string p;
+      for (int k = 0; k < 16; ++k) p += "ab"[r() % 2];
+      prefixes.push_back(p);
+    }
+    struct RefuseSome : NewWordFilter {
+      bool accept(std::string_view w) const override { return w.size() % 5 != 3; }
+    } refuse_some;
+    WordTable t;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string& p = prefixes[r() % prefixes.size()];
+      const size_t around[] = {8, 16, 24};
+      const size_t length = std::clamp<size_t>(around[r() % 3] + r() % 5 - 2, 1, 26);
+      std::string w = p.substr(0, std::min<size_t>(length, r() % 2 ? 8 : 16));
+      while (w.size() < length) w += "ab-0"[r() % 4];
+      t.register_word(w, &refuse_some);
+    }
+    std::vector<uint32_t> order(static_cast<size_t>(t.size()));
+    for (uint32_t k = 0; k < order.size(); ++k)
+      order[k] = static_cast<uint32_t>(order.size() - 1 - k);
+    t.reorder(order);
+    std::vector<uint32_t> by_text(order.size());
+    for (uint32_t k = 0; k < by_text.size(); ++k) by_text[k] = k;
+    std::sort(by_text.begin(), by_text.end(), [&](uint32_t a, uint32_t b) {
+      return text::compare_text(t.word_at(a + 1), t.word_at(b + 1)) < 0;
+    });
+    std::vector<uint32_t> plain(by_text.size());
+    for (uint32_t rank = 0; rank < by_text.size(); ++rank) plain[by_text[rank]] = rank;
+    ASSERT_GT(t.size(), 5000);
+    ASSERT_EQ(t.alphabetical_ranks(), plain) << "round " << round;
+  }
+}
+
+// Words of at most 8 bytes whose hash under `key` has the same upper `bits` bits.
+std::vector<std::string> colliding_words(const HashKey& key, int bits, size_t count) {
+  std::vector<std::string> words;
+  for (uint64_t n = 0; words.size() < count; ++n) {
+    std::string w = "c";
+    for (uint64_t m = n; m > 0; m /= 26) w += static_cast<char>('a' + m % 26);
+    uint64_t c0 = 0;
+    std::memcpy(&c0, w.data(), w.size());
+    if (hash_head(key, c0, 0) >> (64 - bits) == 0) words.push_back(w);
+  }
+  return words;
+}
+
+// Words built to collide against a known key cost about what random words cost: past the
+// bound, the index takes a new key that the words were not built against.
+TEST(WordTable, CollidingWordsCostNoMoreThanRandomOnes) {
+  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  constexpr size_t COUNT = 40000;
+  const std::vector<std::string> colliding = colliding_words(key, 10, COUNT);
+  std::mt19937 r(17);
+  std::vector<std::string> random_words;
+  for (size_t i = 0; i < COUNT; ++i) random_words.push_back("r" + std::to_string(r()));
+  WordTable attacked(MAX_WORDS, key);
+  WordTable ordinary(MAX_WORDS, key);
+  for (const std::string& w : colliding) attacked.register_word(w);
+  for (const std::string& w : random_words) ordinary.register_word(w);
+  ASSERT_EQ(attacked.size(), static_cast<int64_t>(COUNT));
+  EXPECT_EQ(ordinary.rekeys(), 0);
+  EXPECT_GE(attacked.rekeys(), 1);
+  EXPECT_LT(attacked.insertion_probes(), ordinary.insertion_probes() * 5 / 4)
+      << "random words " << ordinary.insertion_probes();
+  // Counting them again still finds each.
+  for (const std::string& w : colliding)
+    EXPECT_EQ(attacked.register_word(w), Registration::counted);
+}
+
+// A new key taken in the middle of a group of words read at once: the words after it are
+// looked up under the new key, and each is still counted once in its place.
+TEST(WordTable, ANewKeyInTheMiddleOfAGroupKeepsTheCounts) {
+  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  const std::vector<std::string> colliding = colliding_words(key, 10, 1000);
+  std::string text;
+  std::vector<size_t> starts;
+  std::mt19937 r(19);
+  Entries literal;
+  // New words and repeats of the words so far, mixed, and fewer than make the index grow.
+  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
+    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
+    starts.push_back(text.size());
+    text += w + " ";
+    literal_register(literal, w);
+  }
+  text.append(64, ' ');
+  std::vector<WordSpan> spans;
+  for (size_t at : starts) {
+    spans.push_back({text.data() + at, text.find(' ', at) - at});
+  }
+  WordTable t(MAX_WORDS, key);
+  t.register_words(spans.data(), spans.size(), nullptr);
+  EXPECT_GE(t.rekeys(), 1);
+  ASSERT_EQ(entries(t), literal);
+}
+
+// Words hashed on another thread under a key that the index gives up on the way, and under one
+// it gave up before: each is still counted once in its place. Half of them stand in a second
+// range, as copies of hyphen variants do.
+TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
+  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  const std::vector<std::string> colliding = colliding_words(key, 10, 1000);
+  std::string first;
+  std::string second;
+  std::vector<HashedWord> hashed;
+  std::mt19937 r(23);
+  Entries literal;
+  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
+    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
+    std::string& range = r() % 2 == 0 ? first : second;
+    const auto at = static_cast<uint32_t>(range.size()) + (&range == &second ? IN_SECOND : 0);
+    range += w + std::string(64, ' ');
+    hashed.push_back({0, at, static_cast<uint32_t>(w.size())});
+    literal_register(literal, w);
+  }
+  for (HashedWord& h : hashed) {
+    const std::string& range = h.at < IN_SECOND ? first : second;
+    h = WordTable::hashed_word(key, range.data() + (h.at & ~IN_SECOND), h.length, h.at);
+  }
+  WordTable t(MAX_WORDS, key);
+  const size_t half = hashed.size() / 2;
+  t.register_hashed_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
+  EXPECT_GE(t.rekeys(), 1);
+  t.register_hashed_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half,
+                          0, nullptr);
+  ASSERT_EQ(entries(t), literal);
+}
+
+// A key that makes every short word hash alike: the bound holds whatever the key.
+TEST(WordTable, ADegenerateKeyIsLeftBehind) {
+  WordTable t(MAX_WORDS, HashKey{});
+  for (int i = 0; i < 20000; ++i) t.register_word(std::to_string(i));
+  EXPECT_EQ(t.size(), 20000);
+  EXPECT_GE(t.rekeys(), 1);
+  EXPECT_LT(t.insertion_probes(), 20000 * 3);
+}
 }  // namespace
 }  // namespace words

@@ -1,0 +1,34 @@
+// The keyed hash of the word table's index. Each table draws its key at random, so words whose
+// hashes collide cannot be built in advance: an input cannot know the key of the run that reads
+// it. The hash works on a word's zero-padded 8-byte chunks, read as little-endian numbers; each
+// step multiplies two key-mixed values to 128 bits and folds the halves together, so that every
+// input bit reaches the upper bits, which the index uses.
+#pragma once
+
+#include <cstdint>
+
+namespace words {
+
+struct HashKey {
+  uint64_t word[4];
+};
+
+// A key from the system's random source.
+HashKey random_hash_key();
+
+inline uint64_t fold_product(uint64_t a, uint64_t b) {
+  const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
+}
+
+// The hash of a word's first two chunks.
+inline uint64_t hash_head(const HashKey& key, uint64_t c0, uint64_t c1) {
+  return fold_product(c0 ^ key.word[0], c1 ^ key.word[1]);
+}
+
+// The hash `h` of the chunks so far, continued by the next chunk `c`.
+inline uint64_t hash_next(const HashKey& key, uint64_t h, uint64_t c) {
+  return fold_product(h ^ key.word[2], c ^ key.word[3]);
+}
+
+}  // namespace words
