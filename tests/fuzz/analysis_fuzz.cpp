@@ -1,7 +1,8 @@
 // The whole analysis on an arbitrary input and forbidden list. The first byte picks the switches;
 // the rest up to the first 0xFF byte is woerter.nicht, the remainder the input. The analysis
-// runs twice, reading whole lines and reading lines in small pieces, and both runs must write
-// the same files.
+// runs on one thread reading whole lines, on one thread reading lines in small pieces, and on
+// three workers with small blocks and a small table, and each run must write the files of the
+// one before it (the last those of a one-thread run with the same table).
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -40,13 +41,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string arguments = "eingabe.txt";
   if (flags & 1) arguments += " -nohtml";
   if (flags & 2) arguments = "-nonumber " + arguments;
-  driver::run_analysis(arguments);
+  driver::AnalysisSettings one;
+  one.workers = 1;
+  driver::run_analysis(arguments, one);
   std::string whole;
   for (const char* name : WRITTEN) whole += file_bytes(name) + '\0';
   // Small read blocks, and long lines from 32 bytes on, so that lines come in pieces.
-  driver::run_analysis(arguments, {{64 + static_cast<size_t>(flags >> 2), 32}});
+  driver::AnalysisSettings small = one;
+  small.sizes = {64 + static_cast<size_t>(flags >> 2), 32};
+  driver::run_analysis(arguments, small);
   std::string pieces;
   for (const char* name : WRITTEN) pieces += file_bytes(name) + '\0';
   if (whole != pieces) std::abort();
+  // A full table too, so that its warning and the words it leaves out are compared.
+  small.table_capacity = 1 + (flags >> 4);
+  driver::run_analysis(arguments, small);
+  std::string full;
+  for (const char* name : WRITTEN) full += file_bytes(name) + '\0';
+  driver::AnalysisSettings workers = small;
+  workers.workers = 3;
+  workers.block = 1 + (flags >> 3);
+  driver::run_analysis(arguments, workers);
+  std::string parallel;
+  for (const char* name : WRITTEN) parallel += file_bytes(name) + '\0';
+  if (full != parallel) std::abort();
   return 0;
 }
