@@ -5,6 +5,7 @@
 #include "driver/failures.hpp"
 #include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
+#include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
 #include "driver/update_check.hpp"
 #include "driver/usage.hpp"
@@ -84,13 +85,10 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_conversion_count(converted);
   report_words_found(table.size(), table.overflowed());
 
-  for (results::SortRule rule : {results::SortRule::by_count, results::SortRule::alphabetical,
-                                 results::SortRule::by_length}) {
-    text::console_print("Sortieren", false);
-    const int64_t passes = results::gap_sort(table, rule);
-    report_progress(0, passes);
-    failures.report(results::write_result_files(table, rule));
-    text::console_print("", true);
+  if (workers > 1) {
+    sort_results_side_by_side(table, failures);
+  } else {
+    sort_results(table, failures);
   }
   if (name_missing) return EXIT_USAGE;
   return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;

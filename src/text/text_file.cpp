@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "text/number_form.hpp"
@@ -21,17 +22,20 @@ constexpr size_t FLUSH_SIZE = 1 << 16;
 constexpr int MAX_NAME_TRIES = 100;
 
 // The names of the new files still open, for the signal handler: it may only read plain memory.
-// A name is complete before its slot is marked used.
+// A name is complete before its slot is marked used. Files are written from several threads at
+// once: the threads take turns at the slots.
 constexpr int MAX_PENDING = 8;
 constexpr size_t NAME_ROOM = 4096;
 struct PendingName {
   std::atomic<bool> used{false};
   char name[NAME_ROOM];
 };
+std::mutex pending_turn;
 PendingName pending_names[MAX_PENDING];
 
 void remember_pending(const std::string& name) {
   if (name.size() >= NAME_ROOM) return;
+  const std::lock_guard turn(pending_turn);
   for (PendingName& p : pending_names) {
     if (p.used.load()) continue;
     std::memcpy(p.name, name.c_str(), name.size() + 1);
@@ -41,6 +45,7 @@ void remember_pending(const std::string& name) {
 }
 
 void forget_pending(const std::string& name) {
+  const std::lock_guard turn(pending_turn);
   for (PendingName& p : pending_names) {
     if (p.used.load() && name == p.name) p.used.store(false);
   }
