@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Generates the benchmark inputs (deterministically, into bench/work) and measures, side by side
-# and with several repetitions, the wall time and peak memory of sprachsieb, of `wc -w` (one pass
-# that classifies every byte) and of the classic sort pipeline. Prints one table and the
-# checksums of sprachsieb's files for each input, compared with bench/checksums.txt.
+# Generates the benchmark inputs (deterministically, into bench/work), builds real German text
+# from Debian's German manual pages, fortunes and system administration guide (installed here)
+# and a real German HTML manual from the guide's pages, and measures, side by side and with
+# several repetitions, the wall time and peak memory of sprachsieb with one worker and with all
+# of the machine's cores, of `wc -w` (one pass that classifies every byte) and of the classic
+# sort pipeline. Prints one table and the checksums of sprachsieb's files for each input (the
+# same for both worker counts), compared with bench/checksums.txt.
 #   bench/run.sh [REPETITIONS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-3}
-EXTRA_PACKAGES="libbenchmark-dev time" bash "$root/scripts/setup.sh"
+EXTRA_PACKAGES="libbenchmark-dev time manpages-de fortunes-de debian-reference-de" \
+  bash "$root/scripts/setup.sh"
 cmake --preset bench -S "$root" >/dev/null
 cmake --build "$root/build/bench" >/dev/null
 bin="$root/build/bench"
@@ -23,11 +27,37 @@ gen text 20000000 text20.txt
 gen text 3000000 text3.txt
 gen text 10000000 text10.txt
 
-# One measurement: prints "seconds peak_kb" of the command, run in directory $1.
+# Real German text: the manual pages, the fortunes and the guide as text, one after the other,
+# repeated up to about 200 MB; and the guide's HTML pages, three times over.
+if [ ! -s "$work/real200.txt" ]; then
+  {
+    find /usr/share/man/de -name '*.gz' | LC_ALL=C sort | xargs zcat
+    find /usr/share/games/fortunes/de -type f ! -name '*.dat' ! -name '*.u8' | LC_ALL=C sort |
+      xargs cat
+    zcat /usr/share/debian-reference/debian-reference.de.txt.gz
+  } > "$work/german.txt"
+  : > "$work/real200.txt"
+  while [ "$(stat -c %s "$work/real200.txt")" -lt 200000000 ]; do
+    cat "$work/german.txt" >> "$work/real200.txt"
+  done
+  rm "$work/german.txt"
+fi
+if [ ! -s "$work/manual.html" ]; then
+  pages=$(ls /usr/share/debian-reference/index.de.html /usr/share/debian-reference/pr01.de.html \
+            /usr/share/debian-reference/ch*.de.html /usr/share/debian-reference/apa.de.html)
+  for _ in 1 2 3; do cat $pages; done > "$work/manual.html"
+fi
+cores=$(nproc)
+
+# One measurement: prints "seconds peak_kb" of the command, run in directory $1; the seconds from
+# a clock of nanoseconds, as short runs need.
 measure() {
   local dir=$1; shift
-  (cd "$dir" && env time -f '%e %M' -o "$work/time.out" "$@" >/dev/null 2>&1) || true
-  tail -n 1 "$work/time.out"
+  local start end
+  start=$(date +%s%N)
+  (cd "$dir" && env time -f '%M' -o "$work/time.out" "$@" >/dev/null 2>&1) || true
+  end=$(date +%s%N)
+  echo "$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f", (e - s) / 1e9}') $(tail -n 1 "$work/time.out")"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -38,7 +68,8 @@ pipeline() {
 }
 export -f pipeline
 
-printf '%-16s %-12s %9s %9s %9s\n' input tool seconds MB/s peak_MB
+echo "Cores: $cores (sprachsieb-1: one worker, sprachsieb-$cores: one for each core)"
+printf '%-16s %-14s %9s %9s %9s\n' input tool seconds MB/s peak_MB
 declare -A seconds
 run_case() {
   local label=$1 input=$2 tool=$3; shift 3
@@ -55,41 +86,65 @@ run_case() {
   m=$(printf '%s\n' "${mems[@]}" | median)
   mb=$(stat -c %s "$input")
   seconds[$label/$tool]=$t
-  printf '%-16s %-12s %9.2f %9.1f %9.1f\n' "$label" "$tool" "$t" \
+  printf '%-16s %-14s %9.3f %9.1f %9.1f\n' "$label" "$tool" "$t" \
     "$(awk -v b="$mb" -v t="$t" 'BEGIN {print (t > 0 ? b / 1e6 / t : 0)}')" \
     "$(awk -v m="$m" 'BEGIN {print m / 1024}')"
 }
 
 ss="$bin/sprachsieb"
-run_case text200 "$work/text200.txt" sprachsieb "$ss" "$work/text200.txt"
+all="sprachsieb-$cores"
+# Both worker counts of sprachsieb on one input, the arguments after the input's label and path.
+both() {
+  local label=$1 input=$2; shift 2
+  run_case "$label" "$input" sprachsieb-1 env SPRACHSIEB_WORKERS=1 "$ss" "$@"
+  run_case "$label" "$input" "$all" env SPRACHSIEB_WORKERS="$cores" "$ss" "$@"
+}
+both real200 "$work/real200.txt" "$work/real200.txt"
+run_case real200 "$work/real200.txt" wc-w wc -w "$work/real200.txt"
+run_case real200 "$work/real200.txt" pipeline bash -c 'pipeline "$0"' "$work/real200.txt"
+both manual "$work/manual.html" "$work/manual.html" -nohtml
+run_case manual "$work/manual.html" wc-w wc -w "$work/manual.html"
+both text200 "$work/text200.txt" "$work/text200.txt"
 run_case text200 "$work/text200.txt" wc-w wc -w "$work/text200.txt"
 run_case text200 "$work/text200.txt" pipeline bash -c 'pipeline "$0"' "$work/text200.txt"
-run_case text20 "$work/text20.txt" sprachsieb "$ss" "$work/text20.txt"
-run_case distinct "$work/distinct.txt" sprachsieb "$ss" "$work/distinct.txt"
+both text20 "$work/text20.txt" "$work/text20.txt"
+both distinct "$work/distinct.txt" "$work/distinct.txt"
 run_case distinct "$work/distinct.txt" wc-w wc -w "$work/distinct.txt"
 run_case distinct "$work/distinct.txt" pipeline bash -c 'pipeline "$0"' "$work/distinct.txt"
-run_case html "$work/page.html" sprachsieb "$ss" "$work/page.html" -nohtml
+both html "$work/page.html" "$work/page.html" -nohtml
 run_case html "$work/page.html" wc-w wc -w "$work/page.html"
-run_case text3 "$work/text3.txt" sprachsieb "$ss" "$work/text3.txt"
-run_case text10 "$work/text10.txt" sprachsieb "$ss" "$work/text10.txt"
-run_case forbidden10 "$work/text10.txt" sprachsieb "$ss" "$work/text10.txt"
+both text3 "$work/text3.txt" "$work/text3.txt"
+both text10 "$work/text10.txt" "$work/text10.txt"
+both forbidden10 "$work/text10.txt" "$work/text10.txt"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 echo
-echo "text200:  sprachsieb / wc -w = $(ratio "${seconds[text200/sprachsieb]}" "${seconds[text200/wc-w]}")," \
-     "pipeline / sprachsieb = $(ratio "${seconds[text200/pipeline]}" "${seconds[text200/sprachsieb]}")"
-echo "distinct: sprachsieb / pipeline = $(ratio "${seconds[distinct/sprachsieb]}" "${seconds[distinct/pipeline]}")," \
-     "sprachsieb / wc -w = $(ratio "${seconds[distinct/sprachsieb]}" "${seconds[distinct/wc-w]}")"
-echo "html:     sprachsieb / wc -w = $(ratio "${seconds[html/sprachsieb]}" "${seconds[html/wc-w]}")"
-echo "forbidden list of 100,000 entries on 10 MB: $(ratio "${seconds[forbidden10/sprachsieb]}" "${seconds[text10/sprachsieb]}") times the run without"
+for n in 1 "$cores"; do
+  t="sprachsieb-$n"
+  echo "With $n worker(s):"
+  echo "  real200:  sprachsieb / wc -w = $(ratio "${seconds[real200/$t]}" "${seconds[real200/wc-w]}")," \
+       "pipeline / sprachsieb = $(ratio "${seconds[real200/pipeline]}" "${seconds[real200/$t]}")"
+  echo "  manual:   sprachsieb -nohtml / wc -w = $(ratio "${seconds[manual/$t]}" "${seconds[manual/wc-w]}")"
+  echo "  text200:  sprachsieb / wc -w = $(ratio "${seconds[text200/$t]}" "${seconds[text200/wc-w]}")," \
+       "pipeline / sprachsieb = $(ratio "${seconds[text200/pipeline]}" "${seconds[text200/$t]}")"
+  echo "  distinct: sprachsieb / pipeline = $(ratio "${seconds[distinct/$t]}" "${seconds[distinct/pipeline]}")," \
+       "sprachsieb / wc -w = $(ratio "${seconds[distinct/$t]}" "${seconds[distinct/wc-w]}")"
+  echo "  html:     sprachsieb / wc -w = $(ratio "${seconds[html/$t]}" "${seconds[html/wc-w]}")"
+  echo "  forbidden list of 100,000 entries on 10 MB: $(ratio "${seconds[forbidden10/$t]}" "${seconds[text10/$t]}") times the run without"
+done
 
 echo
 echo "Checksums of sprachsieb's files:"
 sums="$work/checksums.txt"
 : > "$sums"
-for label in text200 text20 distinct html text3 text10 forbidden10; do
-  (cd "$work/run-$label-sprachsieb" &&
-   printf '%s %s\n' "$label" "$(cat woerter.anzahl woerter.liste woerter.laenge woerter.sonderzeichen | md5sum | cut -d' ' -f1)") >> "$sums"
+sum_of() {
+  (cd "$work/run-$1-$2" &&
+   cat woerter.anzahl woerter.liste woerter.laenge woerter.sonderzeichen | md5sum | cut -d' ' -f1)
+}
+for label in real200 manual text200 text20 distinct html text3 text10 forbidden10; do
+  one=$(sum_of "$label" sprachsieb-1)
+  [ "$(sum_of "$label" "$all")" = "$one" ] || echo "$label: DIFFERENT files with $cores workers"
+  printf '%s %s\n' "$label" "$one" >> "$sums"
 done
 cat "$sums"
 if [ -f "$root/bench/checksums.txt" ]; then
