@@ -1,16 +1,25 @@
 #include "driver/parallel_intake.hpp"
 
+#include <algorithm>
+
 #include "words/word_extraction.hpp"
 
 namespace driver {
+
+namespace {
+
+constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
+
+}  // namespace
 
 ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
                                size_t block_fill, const words::HashKey& key, int64_t rekeys)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
-      // Two blocks for each worker: one it works on, one waiting for the consumer.
-      ring_(2 * static_cast<size_t>(workers) + 2),
+      // Two blocks for each worker, one it works on and one waiting for the consumer, up to a
+      // bound that keeps memory flat: more than that only wait longer.
+      ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
       key_(key),
       rekeys_(rekeys) {
   workers_.reserve(static_cast<size_t>(workers));
