@@ -32,6 +32,7 @@ ParallelIntake::~ParallelIntake() {
     stopping_ = true;
   }
   slot_free_.notify_all();
+  markup_resolved_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -47,14 +48,22 @@ bool ParallelIntake::frame(uint64_t& sequence, words::HashKey& key, int64_t& rek
     rekeys = rekeys_;
   }
   Slot& slot = ring_[sequence % ring_.size()];
-  if (!source_.next_block(slot.framed, block_fill_)) {
-    source_ended_ = true;
-    {
-      std::lock_guard lock(state_);
-      block_count_ = sequence;
+  for (;;) {
+    if (!source_.next_block(slot.framed, block_fill_)) {
+      source_ended_ = true;
+      {
+        std::lock_guard lock(state_);
+        block_count_ = sequence;
+      }
+      block_ready_.notify_all();
+      return false;
     }
-    block_ready_.notify_all();
-    return false;
+    if (!slot.framed.empty() || !source_.needs_markup_state()) break;
+    // A long line waits for the markup state at the end of every block before it.
+    std::unique_lock lock(state_);
+    markup_resolved_.wait(lock, [&] { return stopping_ || resolved_ == sequence; });
+    if (stopping_) return false;
+    source_.set_markup_state(resolved_markup_);
   }
   ++framed_;
   return true;
@@ -66,16 +75,30 @@ void ParallelIntake::work() {
   int64_t rekeys = 0;
   while (frame(sequence, key, rekeys)) {
     Slot& slot = ring_[sequence % ring_.size()];
-    Block& block = slot.done;
-    block.counts = slot.framed.convert(block.text);
-    block.found.clear(block.text.text(), key, rekeys);
-    words::extract_words(block.text, nonumber_, block.found);
+    find_words(slot, key, rekeys);
     {
       std::lock_guard lock(state_);
       slot.ready = true;
     }
     block_ready_.notify_all();
   }
+}
+
+void ParallelIntake::find_words(Slot& slot, const words::HashKey& key, int64_t rekeys) {
+  Block& block = slot.done;
+  block.counts = slot.framed.convert(block.text);
+  block.found.clear(block.text.text(), key, rekeys);
+  words::extract_words(block.text, nonumber_, block.found);
+}
+
+void ParallelIntake::resolve_markup(Slot& slot) {
+  intake::TextBlock& framed = slot.framed;
+  // Each line starts by forgetting where what is open began: only what is open counts.
+  if (framed.guessed() && framed.markup_start().open != markup_.open) {
+    framed.set_markup_start(markup_);
+    find_words(slot, slot.done.found.key(), slot.done.found.rekeys());
+  }
+  markup_ = framed.markup_end();
 }
 
 void ParallelIntake::use_key(const words::HashKey& key, int64_t rekeys) {
@@ -96,6 +119,12 @@ const ParallelIntake::Block* ParallelIntake::next() {
   block_ready_.wait(lock, [&] { return slot.ready || taken_ == block_count_; });
   if (!slot.ready) return nullptr;
   holding_ = true;
+  lock.unlock();
+  resolve_markup(slot);
+  lock.lock();
+  resolved_markup_ = markup_;
+  ++resolved_;
+  markup_resolved_.notify_all();
   return &slot.done;
 }
 

@@ -56,6 +56,11 @@ class ParallelIntake {
   // Frames the next block under framing_; false once the text has ended or the run stops.
   bool frame(uint64_t& sequence, words::HashKey& key, int64_t& rekeys);
 
+  // With -nohtml: the markup state at the end of the blocks taken so far, which the next block
+  // must start with; a block that guessed another is converted again here.
+  void resolve_markup(Slot& slot);
+  void find_words(Slot& slot, const words::HashKey& key, int64_t rekeys);
+
   intake::TextSource& source_;
   const bool nonumber_;
   const size_t block_fill_;
@@ -72,6 +77,10 @@ class ParallelIntake {
   bool holding_ = false;               // the consumer holds block taken_
   uint64_t block_count_ = UINT64_MAX;  // known once the text has ended
   bool stopping_ = false;
+  uint64_t resolved_ = 0;                // blocks whose markup state at their end is known
+  intake::MarkupState resolved_markup_;  // at the end of them
+  intake::MarkupState markup_;           // the same, the consumer's own
+  std::condition_variable markup_resolved_;
   words::HashKey key_;  // guarded by state_, as is rekeys_
   int64_t rekeys_;
 

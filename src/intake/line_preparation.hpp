@@ -16,6 +16,7 @@ struct MarkupState {
   // What is open began on the line being removed (not on an earlier line), so that its end on
   // this line makes one space.
   bool began_on_line = false;
+  bool operator==(const MarkupState&) const = default;
 };
 
 // Removes the markup of a lower-cased line: a tag (from "<" to the next ">"), a script or style

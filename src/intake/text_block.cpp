@@ -4,6 +4,7 @@
 
 #include "intake/character_references.hpp"
 #include "intake/line_preparation.hpp"
+#include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
 #include "simd/padding.hpp"
 
@@ -15,16 +16,48 @@ void TextBlock::clear(TextReading reading, bool nohtml) {
   prepared_lines_ = 0;
   reading_ = reading;
   nohtml_ = nohtml;
+  marked_ = false;
+  guessed_ = false;
+  markup_start_ = MarkupState();
+  markup_end_ = MarkupState();
 }
 
 void TextBlock::add_whole_lines(std::string_view lines) {
-  segments_.push_back({bytes_.size(), lines.size(), true});
+  segments_.push_back({bytes_.size(), lines.size(), Kind::whole_lines});
   bytes_.append(lines);
 }
 
 void TextBlock::add_prepared(std::string_view prepared) {
-  segments_.push_back({bytes_.size(), prepared.size(), false});
+  segments_.push_back({bytes_.size(), prepared.size(), Kind::prepared});
   bytes_.append(prepared);
+}
+
+void TextBlock::add_marked(std::string_view bytes, Kind kind, const MarkupState& start,
+                           bool known) {
+  if (!marked_) {
+    marked_ = true;
+    markup_start_ = start;
+    guessed_ = !known;
+  }
+  segments_.push_back({bytes_.size(), bytes.size(), kind});
+  bytes_.append(bytes);
+}
+
+void TextBlock::add_marked_lines(std::string_view lines, const MarkupState& start, bool known) {
+  add_marked(lines, Kind::marked_lines, start, known);
+}
+
+void TextBlock::add_marked_line(std::string_view line, const MarkupState& start, bool known) {
+  add_marked(line, Kind::marked_line, start, known);
+}
+
+void TextBlock::convert_marked(std::string_view line, MarkupState& state, ConvertedText& out,
+                               Counts& counts) {
+  prepare_line(line, true, state, prepared_, scratch_);
+  std::string& converted = out.next_piece();
+  counts.converted +=
+      convert_html_characters(prepared_, reading_, converted, out.decoded_of_piece());
+  ++counts.lines;
 }
 
 TextBlock::Counts TextBlock::convert(ConvertedText& out) {
@@ -33,15 +66,30 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
   bytes_.append(simd::PADDING, ' ');
   Counts counts{prepared_lines_, 0};
   out.clear(reading_);
+  MarkupState state = markup_start_;
   for (const Segment& s : segments_) {
     char* start = bytes_.data() + s.offset;
-    if (s.whole_lines) counts.lines += cut_lines(std::span<char>(start, s.length));
+    if (s.kind == Kind::marked_line) {
+      convert_marked(std::string_view(start, s.length), state, out, counts);
+      continue;
+    }
+    if (s.kind == Kind::marked_lines) {
+      std::string_view lines(start, s.length);
+      while (!lines.empty()) {
+        const size_t lf = lines.find('\n');
+        convert_marked(line_text(lines.substr(0, lf)), state, out, counts);
+        lines.remove_prefix(lf + 1);
+      }
+      continue;
+    }
+    if (s.kind == Kind::whole_lines) counts.lines += cut_lines(std::span<char>(start, s.length));
     const std::string_view prepared(start, s.length);
     std::string& converted = out.next_piece();
     counts.converted +=
         nohtml_ ? convert_html_characters(prepared, reading_, converted, out.decoded_of_piece())
                 : convert_text(prepared, reading_, converted);
   }
+  if (marked_) markup_end_ = state;
   bytes_.resize(size);
   out.seal();
   return counts;

@@ -51,8 +51,21 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
       add_carried(out, fill);
       continue;
     }
+    if (holding_piece_) {
+      any = true;
+      // The first piece of a long line waits for the markup state before it.
+      if (!markup_known_) break;
+      holding_piece_ = false;
+      in_long_line_ = true;
+      add_part(out, long_line_.add(held_piece_, true, false, markup_), fill);
+      continue;
+    }
     if (reader_.at_end()) break;
     any = true;
+    if (nohtml_ && !in_long_line_) {
+      frame_marked(out, fill);
+      continue;
+    }
     const std::span<char> lines = nohtml_ ? std::span<char>() : reader_.read_whole_lines(fill);
     if (!lines.empty()) {
       out.add_whole_lines(std::string_view(lines.data(), lines.size()));
@@ -61,15 +74,43 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
     const int64_t before = line_count_;
     const std::string_view prepared = prepare_next_line();
     out.add_finished_lines(line_count_ - before);
-    if (out.size() + prepared.size() <= fill) {
-      out.add_prepared(prepared);
-    } else {
-      // A long line's part is shared out over blocks, so that none is much larger than `fill`.
-      carry_.assign(prepared);
-      carried_ = 0;
-    }
+    add_part(out, prepared, fill);
   }
+  out.set_markup_end(markup_);
   return any;
+}
+
+void TextSource::frame_marked(TextBlock& out, size_t fill) {
+  const std::span<char> lines = reader_.read_whole_lines(fill);
+  if (!lines.empty()) {
+    out.add_marked_lines(std::string_view(lines.data(), lines.size()), markup_, markup_known_);
+    markup_known_ = false;
+    return;
+  }
+  bool ends = false;
+  const std::string_view line = reader_.read_line_piece(ends);
+  if (ends) {
+    out.add_marked_line(line, markup_, markup_known_);
+    markup_known_ = false;
+    return;
+  }
+  held_piece_.assign(line);
+  holding_piece_ = true;
+}
+
+void TextSource::set_markup_state(const MarkupState& state) {
+  markup_ = state;
+  markup_known_ = true;
+}
+
+void TextSource::add_part(TextBlock& out, std::string_view prepared, size_t fill) {
+  if (out.size() + prepared.size() <= fill) {
+    out.add_prepared(prepared);
+  } else {
+    // A long line's part is shared out over blocks, so that none is much larger than `fill`.
+    carry_.assign(prepared);
+    carried_ = 0;
+  }
 }
 
 void TextSource::add_carried(TextBlock& out, size_t fill) {

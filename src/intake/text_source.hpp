@@ -36,6 +36,12 @@ class TextSource {
   // then count only what was framed prepared here, the rest is counted by the conversion.
   // A source is read either through next() or through next_block().
   bool next_block(TextBlock& out, size_t fill);
+  // With -nohtml, whole lines go on in blocks with the markup state that the source knows at
+  // their start, or a guess when the blocks before them are not converted yet. The parts of a
+  // long line need the state as it is: next_block then stops, and frames nothing more, until the
+  // state at the end of every block so far is set here.
+  bool needs_markup_state() const { return holding_piece_ && !markup_known_; }
+  void set_markup_state(const MarkupState& state);
 
   // Why the file could not be opened (an errno value), 0 when it could.
   int open_error() const { return reader_.open_error(); }
@@ -52,6 +58,11 @@ class TextSource {
   std::string_view prepare_next_line();
   // Adds the next part of carry_ that fits in a block of `fill` bytes.
   void add_carried(TextBlock& out, size_t fill);
+  // Adds a prepared part of a line, or begins to share it out over blocks.
+  void add_part(TextBlock& out, std::string_view prepared, size_t fill);
+  // The next lines with markup: whole lines, a line that the read block does not hold whole, or
+  // the first piece of a long line, which is held.
+  void frame_marked(TextBlock& out, size_t fill);
 
   const bool nohtml_;
   const TextReading reading_;
@@ -61,8 +72,11 @@ class TextSource {
   bool in_long_line_ = false;  // pieces of the current line have been handed on
   std::string prepared_;
   std::string scratch_;
-  std::string carry_;   // a prepared part of a line that next_block shares out over blocks
-  size_t carried_ = 0;  // of it, already in blocks
+  std::string carry_;         // a prepared part of a line that next_block shares out over blocks
+  bool markup_known_ = true;  // markup_ is the state at the end of the blocks framed so far
+  bool holding_piece_ = false;
+  std::string held_piece_;  // the first piece of a long line, until the markup state is known
+  size_t carried_ = 0;      // of it, already in blocks
   int64_t line_count_ = 0;
   int64_t converted_count_ = 0;
 };

@@ -52,15 +52,28 @@ Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes) {
   return seen;
 }
 
-// The same through blocks, each converted on its own, as the workers do.
+// The same through blocks, each converted on its own, as the workers do: from the markup state
+// the block guessed, and again from the state at the end of the block before when that differs,
+// as the consumer does; a long line waits for that state.
 Seen read_all_in_blocks(const std::string& path, bool nohtml, LineReader::Sizes sizes,
                         size_t fill) {
   TextSource source(path, nohtml, sizes);
   Seen seen;
   TextBlock block;
   ConvertedText piece;
+  MarkupState known;
   while (source.next_block(block, fill)) {
-    const TextBlock::Counts counts = block.convert(piece);
+    if (block.empty()) {
+      EXPECT_TRUE(source.needs_markup_state());
+      source.set_markup_state(known);
+      continue;
+    }
+    TextBlock::Counts counts = block.convert(piece);
+    if (block.guessed() && block.markup_start().open != known.open) {
+      block.set_markup_start(known);
+      counts = block.convert(piece);
+    }
+    known = block.markup_end();
     seen.lines += counts.lines;
     seen.converted += counts.converted;
     see(piece, seen);

@@ -35,6 +35,7 @@ class FoundWords final : public WordSink {
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
   const char* copies() const { return copies_.data(); }
+  const HashKey& key() const { return key_; }
   int64_t rekeys() const { return rekeys_; }
   const std::string& rejected_entries() const { return rejected_; }
 
