@@ -1,7 +1,10 @@
 #include "sidefiles/substring_index.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "text/byte_sets.hpp"
 
@@ -9,8 +12,13 @@ namespace sidefiles {
 
 namespace {
 
-constexpr int BUCKET_BITS = 16;
-constexpr uint32_t BUCKETS = 1u << BUCKET_BITS;
+// A bucket for every 32 bytes of the runs or so, at least 65,536 and at most about two for every
+// four-byte piece that the 37 symbols can form (37^4 is below 2^21).
+constexpr int MIN_BUCKET_BITS = 16;
+constexpr int MAX_BUCKET_BITS = 22;
+// Below this many bytes of runs, buckets are scanned up to SCANNED_IN_CACHE places.
+constexpr size_t CACHED_RUNS = size_t{1} << 22;
+constexpr size_t SCANNED_IN_CACHE = 8192;
 // Pieces are read as six bits per byte: a three-byte piece in 18 bits, a four-byte one in 24.
 constexpr int SYMBOL_BITS = 6;
 constexpr uint32_t TRIGRAM_MASK = (1u << (3 * SYMBOL_BITS)) - 1;
@@ -49,18 +57,50 @@ uint32_t trigram_of(const char* p) {
   return symbol(p[0]) << (2 * SYMBOL_BITS) | symbol(p[1]) << SYMBOL_BITS | symbol(p[2]);
 }
 
-uint32_t bucket_of_piece(uint32_t piece) {
-  return (piece * 2654435761u) >> (32 - BUCKET_BITS);
+uint32_t bucket_of_piece(uint32_t piece, int bucket_bits) {
+  return (piece * 2654435761u) >> (32 - bucket_bits);
 }
 
-uint32_t bucket_of(const char* p) {
-  return bucket_of_piece(trigram_of(p) << SYMBOL_BITS | symbol(p[3]));
+// The first eight bytes from p, the first one highest: such keys sort as the bytes do.
+uint64_t key_at(const char* p) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+// Each bucket of more than `sorted_above` places in the order of the places' first
+// COMPARED_BYTES bytes. The separator is below every byte of ALLOWED_CHARS, so a run that ends
+// sorts before its continuations; what follows the separator only breaks ties.
+template <typename Position>
+void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
+  struct KeyedPlace {
+    uint64_t key;
+    Position place;
+  };
+  const char* const r = runs.data();
+  std::vector<KeyedPlace> keyed;
+  for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
+    const size_t from = buckets.bucket_start[b];
+    const size_t to = buckets.bucket_start[b + 1];
+    if (to - from <= buckets.sorted_above) continue;
+    keyed.clear();
+    for (size_t i = from; i < to; ++i) {
+      keyed.push_back({key_at(r + buckets.places[i]), buckets.places[i]});
+    }
+    std::sort(keyed.begin(), keyed.end(), [r](const KeyedPlace& x, const KeyedPlace& y) {
+      if (x.key != y.key) return x.key < y.key;
+      constexpr size_t KEY = sizeof x.key;
+      return std::memcmp(r + x.place + KEY, r + y.place + KEY, COMPARED_BYTES - KEY) < 0;
+    });
+    for (size_t i = from; i < to; ++i) buckets.places[i] = keyed[i - from].place;
+  }
 }
 
 // Calls at(place, piece) for every place in the runs where a three-byte piece begins (piece
 // in 18 bits) or a four-byte one (in 24 bits, with four_bytes set).
 template <typename At>
-void for_each_piece(const std::string& runs, At at) {
+void for_each_piece(std::string_view runs, At at) {
   const char* const r = runs.data();
   size_t p = 0;
   while (p < runs.size()) {
@@ -92,24 +132,119 @@ void add_entry(SubstringIndex& index, std::string_view entry) {
   index.runs.push_back(SEPARATOR);
 }
 
-void finish_index(SubstringIndex& index) {
-  index.trigrams.assign((TRIGRAM_MASK + 1) / 64, 0);
-  index.bucket_start.assign(BUCKETS + 1, 0);
+uint32_t bucket_of(const char* p, int bucket_bits) {
+  return bucket_of_piece(trigram_of(p) << SYMBOL_BITS | symbol(p[3]), bucket_bits);
+}
+
+size_t sorted_above_for(size_t runs) {
+  return runs < CACHED_RUNS ? SCANNED_IN_CACHE : SCANNED_PLACES;
+}
+
+template <typename Position>
+bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
+                         PlaceBuckets<Position>& buckets, size_t sorted_above) {
+  buckets = {};
+  if (runs.size() > std::numeric_limits<Position>::max()) return false;
+  const int bits = std::clamp(static_cast<int>(std::bit_width(runs.size() >> 5)), MIN_BUCKET_BITS,
+                              MAX_BUCKET_BITS);
+  const size_t count = size_t{1} << bits;
+  buckets.bucket_bits = bits;
+  buckets.sorted_above = sorted_above;
+  std::vector<Position>& start = buckets.bucket_start;
+  trigrams.assign((TRIGRAM_MASK + 1) / 64, 0);
+  start.assign(count + 1, 0);
   // One pass marks the trigrams and counts the places of each bucket, a second one files the
   // places by bucket.
-  for_each_piece(index.runs, [&](size_t, uint32_t piece, bool four_bytes) {
+  for_each_piece(runs, [&](size_t, uint32_t piece, bool four_bytes) {
     if (four_bytes) {
-      ++index.bucket_start[bucket_of_piece(piece) + 1];
+      ++start[bucket_of_piece(piece, bits) + 1];
     } else {
-      index.trigrams[piece / 64] |= uint64_t{1} << (piece % 64);
+      trigrams[piece / 64] |= uint64_t{1} << (piece % 64);
     }
   });
-  for (uint32_t b = 0; b < BUCKETS; ++b) index.bucket_start[b + 1] += index.bucket_start[b];
-  index.positions.resize(index.bucket_start[BUCKETS]);
-  std::vector<uint32_t> next(index.bucket_start.begin(), index.bucket_start.end() - 1);
-  for_each_piece(index.runs, [&](size_t place, uint32_t piece, bool four_bytes) {
-    if (four_bytes) index.positions[next[bucket_of_piece(piece)]++] = static_cast<uint32_t>(place);
+  for (size_t b = 0; b < count; ++b) start[b + 1] += start[b];
+  buckets.places.resize(start[count]);
+  std::vector<Position> next(start.begin(), start.end() - 1);
+  for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
+    if (four_bytes)
+      buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
   });
+  sort_long_buckets(runs, buckets);
+  return true;
+}
+
+template <typename Position>
+bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buckets,
+                       std::string_view word) {
+  const int bits = buckets.bucket_bits;
+  const auto size_of = [&](uint32_t b) -> size_t {
+    return buckets.bucket_start[b + 1] - buckets.bucket_start[b];
+  };
+  // The rarest four-byte piece of the word.
+  uint32_t best = 0;
+  size_t best_size = SIZE_MAX;
+  size_t best_offset = 0;
+  for (size_t k = 0; k + 4 <= word.size(); ++k) {
+    const uint32_t b = bucket_of(word.data() + k, bits);
+    const size_t size = size_of(b);
+    if (size < best_size) {
+      best = b;
+      best_size = size;
+      best_offset = k;
+      if (size == 0) return false;
+    }
+  }
+  const char* r = runs.data();
+  const uint32_t first = bucket_of(word.data(), bits);
+  if (best_size > SCANNED_PLACES && size_of(first) > buckets.sorted_above &&
+      word.size() <= COMPARED_BYTES) {
+    // The first place whose bytes do not sort before the word begins with it if any does.
+    size_t low = buckets.bucket_start[first];
+    size_t high = buckets.bucket_start[first + 1];
+    const size_t end = high;
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if (std::memcmp(r + buckets.places[middle], word.data(), word.size()) < 0) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low < end && std::memcmp(r + buckets.places[low], word.data(), word.size()) == 0;
+  }
+  // Verify the word at each place of its rarest piece. A bucket holds other pieces as well: the
+  // piece itself is compared first, in one step.
+  uint32_t piece;
+  std::memcpy(&piece, word.data() + best_offset, 4);
+  for (size_t i = buckets.bucket_start[best]; i < buckets.bucket_start[best + 1]; ++i) {
+    const size_t p = buckets.places[i];
+    uint32_t there;
+    std::memcpy(&there, r + p, 4);
+    if (there != piece || p < best_offset) continue;
+    const size_t s = p - best_offset;
+    if (s + word.size() <= runs.size() && std::memcmp(r + s, word.data(), word.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint16_t>&,
+                                  size_t);
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint32_t>&,
+                                  size_t);
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint64_t>&,
+                                  size_t);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint16_t>&, std::string_view);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&, std::string_view);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);
+
+void finish_index(SubstringIndex& index) {
+  index.runs.append(COMPARED_BYTES, SEPARATOR);
+  const size_t sorted_above = sorted_above_for(index.runs.size());
+  index.wide = {};
+  index.is_wide = !build_place_buckets(index.runs, index.trigrams, index.narrow, sorted_above);
+  if (index.is_wide) build_place_buckets(index.runs, index.trigrams, index.wide, sorted_above);
 }
 
 bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
@@ -123,36 +258,8 @@ bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
     const uint32_t t = trigram_of(word.data());
     return (index.trigrams[t / 64] >> (t % 64)) & 1;
   }
-  // Verify the word at each place of its rarest four-byte piece.
-  uint32_t best = 0;
-  uint32_t best_size = UINT32_MAX;
-  size_t best_offset = 0;
-  for (size_t k = 0; k + 4 <= word.size(); ++k) {
-    const uint32_t b = bucket_of(word.data() + k);
-    const uint32_t size = index.bucket_start[b + 1] - index.bucket_start[b];
-    if (size < best_size) {
-      best = b;
-      best_size = size;
-      best_offset = k;
-      if (size == 0) return false;
-    }
-  }
-  const char* runs = index.runs.data();
-  const size_t length = index.runs.size();
-  // A bucket holds other pieces as well: the piece itself is compared first, in one step.
-  uint32_t piece;
-  std::memcpy(&piece, word.data() + best_offset, 4);
-  for (uint32_t i = index.bucket_start[best]; i < index.bucket_start[best + 1]; ++i) {
-    const size_t p = index.positions[i];
-    uint32_t there;
-    std::memcpy(&there, runs + p, 4);
-    if (there != piece || p < best_offset) continue;
-    const size_t s = p - best_offset;
-    if (s + word.size() <= length && std::memcmp(runs + s, word.data(), word.size()) == 0) {
-      return true;
-    }
-  }
-  return false;
+  return index.is_wide ? occurs_in_buckets(index.runs, index.wide, word)
+                       : occurs_in_buckets(index.runs, index.narrow, word);
 }
 
 }  // namespace sidefiles
