@@ -61,23 +61,36 @@ uint32_t bucket_of_piece(uint32_t piece, int bucket_bits) {
   return (piece * 2654435761u) >> (32 - bucket_bits);
 }
 
-// The first eight bytes from p, the first one highest: such keys sort as the bytes do.
+constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
+
+// The eight bytes from p as one number, the first one highest, and zero for the first separator
+// and every byte after it: such numbers sort as the runs do, which end before their
+// continuations.
 uint64_t key_at(const char* p) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
-  return bytes;
+  uint64_t key;
+  std::memcpy(&key, p, sizeof key);
+  if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+  // The bytes of the runs are below 0x80: the high bit of each byte that equals the separator.
+  const uint64_t x = key ^ (EACH_BYTE * static_cast<unsigned char>(SEPARATOR));
+  const uint64_t low7 = EACH_BYTE * 0x7F;
+  const uint64_t separators = ~(((x & low7) + low7) | x | low7);
+  if (separators == 0) return key;
+  const int kept = std::countl_zero(separators) / 8;
+  return kept == 0 ? 0 : key & ~uint64_t{0} << (64 - 8 * kept);
 }
 
 // Each bucket of more than `sorted_above` places in the order of the places' first
-// COMPARED_BYTES bytes. The separator is below every byte of ALLOWED_CHARS, so a run that ends
-// sorts before its continuations; what follows the separator only breaks ties.
+// COMPARED_BYTES bytes, up to the end of their run. Sixteen of them, as two numbers, decide
+// most comparisons without going back to the runs.
 template <typename Position>
 void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
   struct KeyedPlace {
-    uint64_t key;
+    uint64_t high;
+    uint64_t low;
     Position place;
   };
+  constexpr size_t KEYED = 2 * sizeof(uint64_t);
+  constexpr size_t PREFETCHED = 16;
   const char* const r = runs.data();
   std::vector<KeyedPlace> keyed;
   for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
@@ -86,12 +99,18 @@ void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
     if (to - from <= buckets.sorted_above) continue;
     keyed.clear();
     for (size_t i = from; i < to; ++i) {
-      keyed.push_back({key_at(r + buckets.places[i]), buckets.places[i]});
+      // The places of a bucket lie all over the runs: their bytes are asked for well ahead.
+      if (i + PREFETCHED < to) __builtin_prefetch(r + buckets.places[i + PREFETCHED]);
+      const Position p = buckets.places[i];
+      const uint64_t high = key_at(r + p);
+      keyed.push_back({high, (high & 0xFF) != 0 ? key_at(r + p + 8) : 0, p});
     }
     std::sort(keyed.begin(), keyed.end(), [r](const KeyedPlace& x, const KeyedPlace& y) {
-      if (x.key != y.key) return x.key < y.key;
-      constexpr size_t KEY = sizeof x.key;
-      return std::memcmp(r + x.place + KEY, r + y.place + KEY, COMPARED_BYTES - KEY) < 0;
+      if (x.high != y.high) return x.high < y.high;
+      if (x.low != y.low) return x.low < y.low;
+      // The same up to the end of the run, or on to a longer comparison.
+      if ((x.low & 0xFF) == 0) return false;
+      return std::memcmp(r + x.place + KEYED, r + y.place + KEYED, COMPARED_BYTES - KEYED) < 0;
     });
     for (size_t i = from; i < to; ++i) buckets.places[i] = keyed[i - from].place;
   }
@@ -162,14 +181,18 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
       trigrams[piece / 64] |= uint64_t{1} << (piece % 64);
     }
   });
-  for (size_t b = 0; b < count; ++b) start[b + 1] += start[b];
+  size_t longest = 0;
+  for (size_t b = 0; b < count; ++b) {
+    longest = std::max<size_t>(longest, start[b + 1]);
+    start[b + 1] += start[b];
+  }
   buckets.places.resize(start[count]);
   std::vector<Position> next(start.begin(), start.end() - 1);
   for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
     if (four_bytes)
       buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
   });
-  sort_long_buckets(runs, buckets);
+  if (longest > sorted_above) sort_long_buckets(runs, buckets);
   return true;
 }
 

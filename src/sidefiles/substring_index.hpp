@@ -17,7 +17,7 @@ namespace sidefiles {
 inline constexpr size_t COMPARED_BYTES = 64;
 
 // A bucket of at most this many places is always scanned.
-inline constexpr size_t SCANNED_PLACES = 32;
+inline constexpr size_t SCANNED_PLACES = 8;
 
 // The places where four bytes of a run begin, filed in buckets by the hash of those four bytes
 // in the order of the runs; the bucket count grows with the runs. A bucket of more than
