@@ -61,6 +61,9 @@ uint32_t bucket_of_piece(uint32_t piece, int bucket_bits) {
   return (piece * 2654435761u) >> (32 - bucket_bits);
 }
 
+// Places whose bytes are asked for ahead of their use, in a loop over places all over the runs.
+constexpr size_t PREFETCHED = 16;
+
 constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
 
 // The eight bytes from p as one number, the first one highest, and zero for the first separator
@@ -90,7 +93,6 @@ void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
     Position place;
   };
   constexpr size_t KEYED = 2 * sizeof(uint64_t);
-  constexpr size_t PREFETCHED = 16;
   const char* const r = runs.data();
   std::vector<KeyedPlace> keyed;
   for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
@@ -99,7 +101,6 @@ void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
     if (to - from <= buckets.sorted_above) continue;
     keyed.clear();
     for (size_t i = from; i < to; ++i) {
-      // The places of a bucket lie all over the runs: their bytes are asked for well ahead.
       if (i + PREFETCHED < to) __builtin_prefetch(r + buckets.places[i + PREFETCHED]);
       const Position p = buckets.places[i];
       const uint64_t high = key_at(r + p);
@@ -192,9 +193,96 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
     if (four_bytes)
       buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
   });
-  if (longest > sorted_above) sort_long_buckets(runs, buckets);
+  if (longest > sorted_above) {
+    sort_long_buckets(runs, buckets);
+    const std::vector<Position>& places = buckets.places;
+    buckets.samples.resize((places.size() + SAMPLED - 1) / SAMPLED);
+    for (size_t j = 0; j < buckets.samples.size(); ++j) {
+      if (j + PREFETCHED < buckets.samples.size()) {
+        __builtin_prefetch(runs.data() + places[(j + PREFETCHED) * SAMPLED]);
+      }
+      buckets.samples[j] = key_at(runs.data() + places[j * SAMPLED]);
+    }
+  }
   return true;
 }
+
+namespace {
+
+// The order of the bytes of a place, as its key shows them, against those of a word: below,
+// equal to or above zero; equal means the place begins with the word when the word is at most
+// as long as a key, and that the runs must tell otherwise.
+struct WordKey {
+  uint64_t key = 0;
+  uint64_t mask = 0;  // the bytes of the key that the word has
+  bool is_whole = false;
+
+  explicit WordKey(std::string_view word) {
+    const size_t n = std::min(word.size(), sizeof key);
+    for (size_t i = 0; i < sizeof key; ++i) {
+      key = key << 8 | (i < n ? static_cast<unsigned char>(word[i]) : 0u);
+    }
+    mask = n == sizeof key ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * n));
+    is_whole = word.size() <= sizeof key;
+  }
+  int compare(uint64_t place_key) const {
+    const uint64_t k = place_key & mask;
+    return k < key ? -1 : k > key ? 1 : 0;
+  }
+};
+
+// Below, equal to or above zero as the place sorts before the word, begins with it or sorts
+// after it.
+int compare_place(const char* runs, size_t place, const WordKey& key, std::string_view word) {
+  const int c = key.compare(key_at(runs + place));
+  if (c != 0 || key.is_whole) return c;
+  return std::memcmp(runs + place, word.data(), word.size());
+}
+
+// Whether a place of the sorted bucket [from, to) begins with the word (of at most
+// COMPARED_BYTES bytes): the keys of every SAMPLED-th place narrow the search down to SAMPLED
+// places without going to the runs.
+template <typename Position>
+bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& buckets, size_t from,
+                      size_t to, std::string_view word) {
+  const WordKey key(word);
+  const char* r = runs.data();
+  // The first sample in the bucket that does not sort before the word.
+  const size_t first_sample = (from + SAMPLED - 1) / SAMPLED;
+  const size_t end_sample = (to + SAMPLED - 1) / SAMPLED;
+  size_t low = first_sample;
+  size_t high = end_sample;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    int c = key.compare(buckets.samples[middle]);
+    if (c == 0 && !key.is_whole) {
+      c = std::memcmp(r + buckets.places[middle * SAMPLED], word.data(), word.size());
+    }
+    if (c == 0) return true;
+    if (c < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  // The first place that does not sort before the word lies after the sample before it and at
+  // or before that sample.
+  size_t place_low = low == first_sample ? from : (low - 1) * SAMPLED + 1;
+  size_t place_high = low == end_sample ? to : low * SAMPLED;
+  while (place_low < place_high) {
+    const size_t middle = place_low + (place_high - place_low) / 2;
+    const int c = compare_place(r, buckets.places[middle], key, word);
+    if (c == 0) return true;
+    if (c < 0) {
+      place_low = middle + 1;
+    } else {
+      place_high = middle;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 template <typename Position>
 bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buckets,
@@ -221,19 +309,8 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
   const uint32_t first = bucket_of(word.data(), bits);
   if (best_size > SCANNED_PLACES && size_of(first) > buckets.sorted_above &&
       word.size() <= COMPARED_BYTES) {
-    // The first place whose bytes do not sort before the word begins with it if any does.
-    size_t low = buckets.bucket_start[first];
-    size_t high = buckets.bucket_start[first + 1];
-    const size_t end = high;
-    while (low < high) {
-      const size_t middle = low + (high - low) / 2;
-      if (std::memcmp(r + buckets.places[middle], word.data(), word.size()) < 0) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    return low < end && std::memcmp(r + buckets.places[low], word.data(), word.size()) == 0;
+    return occurs_in_sorted(runs, buckets, buckets.bucket_start[first],
+                            buckets.bucket_start[first + 1], word);
   }
   // Verify the word at each place of its rarest piece. A bucket holds other pieces as well: the
   // piece itself is compared first, in one step.

@@ -18,6 +18,8 @@ inline constexpr size_t COMPARED_BYTES = 64;
 
 // A bucket of at most this many places is always scanned.
 inline constexpr size_t SCANNED_PLACES = 8;
+// Every this many places of the sorted buckets, the place's first bytes are kept by themselves.
+inline constexpr size_t SAMPLED = 16;
 
 // The places where four bytes of a run begin, filed in buckets by the hash of those four bytes
 // in the order of the runs; the bucket count grows with the runs. A bucket of more than
@@ -32,6 +34,9 @@ struct PlaceBuckets {
   size_t sorted_above = 0;
   std::vector<Position> bucket_start;  // 2^bucket_bits + 1 bounds into `places`
   std::vector<Position> places;
+  // Once a bucket is sorted: the first eight bytes of every SAMPLED-th place, the first one
+  // highest and zero from the end of the run.
+  std::vector<uint64_t> samples;
 };
 
 // The bound above which a bucket is sorted, for `runs` bytes of runs: a small list's runs stay
