@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "text/byte_sets.hpp"
 
@@ -82,6 +83,37 @@ uint64_t key_at(const char* p) {
   return kept == 0 ? 0 : key & ~uint64_t{0} << (64 - 8 * kept);
 }
 
+// Sorts by `less`, which orders by the member `high` first. A long bucket is put in the order of
+// `high` byte by byte from the last (a byte that all share is skipped), then each group of the
+// same `high` whose run goes on is sorted by `less`.
+template <typename KeyedPlace, typename Less>
+void sort_by_keys(std::vector<KeyedPlace>& keyed, std::vector<KeyedPlace>& scratch, Less less) {
+  constexpr size_t BYTE_BY_BYTE_FROM = 256;
+  if (keyed.size() < BYTE_BY_BYTE_FROM) {
+    std::sort(keyed.begin(), keyed.end(), less);
+    return;
+  }
+  std::array<std::array<size_t, 256>, 8> counts{};
+  for (const KeyedPlace& k : keyed) {
+    for (size_t i = 0; i < 8; ++i) ++counts[i][k.high >> (8 * i) & 0xFF];
+  }
+  scratch.resize(keyed.size());
+  for (size_t i = 0; i < 8; ++i) {
+    std::array<size_t, 256>& start = counts[i];
+    if (*std::max_element(start.begin(), start.end()) == keyed.size()) continue;
+    size_t sum = 0;
+    for (size_t& s : start) sum += std::exchange(s, sum);
+    for (const KeyedPlace& k : keyed) scratch[start[k.high >> (8 * i) & 0xFF]++] = k;
+    keyed.swap(scratch);
+  }
+  for (auto group = keyed.begin(); group != keyed.end();) {
+    auto end = group + 1;
+    while (end != keyed.end() && end->high == group->high) ++end;
+    if (end - group > 1 && (group->high & 0xFF) != 0) std::sort(group, end, less);
+    group = end;
+  }
+}
+
 // Each bucket of more than `sorted_above` places in the order of the places' first
 // COMPARED_BYTES bytes, up to the end of their run. Sixteen of them, as two numbers, decide
 // most comparisons without going back to the runs.
@@ -95,6 +127,7 @@ void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
   constexpr size_t KEYED = 2 * sizeof(uint64_t);
   const char* const r = runs.data();
   std::vector<KeyedPlace> keyed;
+  std::vector<KeyedPlace> scratch;
   for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
     const size_t from = buckets.bucket_start[b];
     const size_t to = buckets.bucket_start[b + 1];
@@ -106,7 +139,7 @@ void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
       const uint64_t high = key_at(r + p);
       keyed.push_back({high, (high & 0xFF) != 0 ? key_at(r + p + 8) : 0, p});
     }
-    std::sort(keyed.begin(), keyed.end(), [r](const KeyedPlace& x, const KeyedPlace& y) {
+    sort_by_keys(keyed, scratch, [r](const KeyedPlace& x, const KeyedPlace& y) {
       if (x.high != y.high) return x.high < y.high;
       if (x.low != y.low) return x.low < y.low;
       // The same up to the end of the run, or on to a longer comparison.
