@@ -325,22 +325,23 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
     return buckets.bucket_start[b + 1] - buckets.bucket_start[b];
   };
   // The rarest four-byte piece of the word.
-  uint32_t best = 0;
-  size_t best_size = SIZE_MAX;
+  const uint32_t first = bucket_of(word.data(), bits);
+  const size_t first_size = size_of(first);
+  uint32_t best = first;
+  size_t best_size = first_size;
   size_t best_offset = 0;
-  for (size_t k = 0; k + 4 <= word.size(); ++k) {
+  for (size_t k = 1; best_size != 0 && k + 4 <= word.size(); ++k) {
     const uint32_t b = bucket_of(word.data() + k, bits);
     const size_t size = size_of(b);
     if (size < best_size) {
       best = b;
       best_size = size;
       best_offset = k;
-      if (size == 0) return false;
     }
   }
+  if (best_size == 0) return false;
   const char* r = runs.data();
-  const uint32_t first = bucket_of(word.data(), bits);
-  if (best_size > SCANNED_PLACES && size_of(first) > buckets.sorted_above &&
+  if (best_size > SCANNED_PLACES && first_size > buckets.sorted_above &&
       word.size() <= COMPARED_BYTES) {
     return occurs_in_sorted(runs, buckets, buckets.bucket_start[first],
                             buckets.bucket_start[first + 1], word);
