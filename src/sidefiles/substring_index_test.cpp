@@ -108,6 +108,11 @@ TEST(SubstringIndex, BucketsGrowWithTheRunsAndLargeListsSortMore) {
   EXPECT_GE(large_buckets.bucket_start.size() - 1, 4 * (small_buckets.bucket_start.size() - 1));
   EXPECT_EQ(large_buckets.sorted_above, SCANNED_PLACES);
   EXPECT_GT(small_buckets.sorted_above, 100 * SCANNED_PLACES);
+  EXPECT_FALSE(large_buckets.samples.empty());
+  for (const std::string& word : probes_of(random, large, 200, alphabet)) {
+    EXPECT_EQ(occurs_in_buckets(large, large_buckets, word), large.find(word) != std::string::npos)
+        << word;
+  }
 }
 
 // Pieces that share one bucket, each many times and in many surroundings: a sorted bucket holds
