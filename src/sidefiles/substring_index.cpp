@@ -17,7 +17,9 @@ namespace {
 // four-byte piece that the 37 symbols can form (37^4 is below 2^21).
 constexpr int MIN_BUCKET_BITS = 16;
 constexpr int MAX_BUCKET_BITS = 22;
-// Below this many bytes of runs, buckets are scanned up to SCANNED_IN_CACHE places.
+// Below this many bytes of runs, buckets are scanned up to SCANNED_IN_CACHE places: a list of
+// ordinary words has most of its places in buckets of more than SCANNED_PLACES, and sorting
+// them would add more to its loading than scans in the cache cost its lookups.
 constexpr size_t CACHED_RUNS = size_t{1} << 22;
 constexpr size_t SCANNED_IN_CACHE = 8192;
 // Pieces are read as six bits per byte: a three-byte piece in 18 bits, a four-byte one in 24.
