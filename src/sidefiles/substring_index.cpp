@@ -223,11 +223,13 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
     start[b + 1] += start[b];
   }
   buckets.places.resize(start[count]);
-  std::vector<Position> next(start.begin(), start.end() - 1);
-  for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
-    if (four_bytes)
-      buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
-  });
+  {
+    std::vector<Position> next(start.begin(), start.end() - 1);
+    for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
+      if (four_bytes)
+        buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
+    });
+  }
   if (longest > sorted_above) {
     sort_long_buckets(runs, buckets);
     const std::vector<Position>& places = buckets.places;
