@@ -148,6 +148,52 @@ void BM_ForbiddenLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_ForbiddenLookup);
 
+// Words of one to four syllables, as names in a list or words of a text are.
+std::string syllable_word(std::mt19937& r) {
+  static const char* const syllables[] = {
+      "ber",  "gen",  "ten",  "lich", "keit", "ung",  "haus", "stadt", "wald", "feld",
+      "ver",  "zu",   "an",   "ein",  "aus",  "mit",  "nach", "vor",   "un",   "er",
+      "be",   "ge",   "ent",  "sch",  "stra", "bahn", "berg", "bach",  "dorf", "hof",
+      "land", "zeit", "wort", "bild", "buch", "kind", "heit", "tag",   "weg",  "stein",
+      "ma",   "li",   "ne",   "ro",   "ta",   "ki",   "so",   "le",    "ri",   "holz"};
+  std::string w;
+  const size_t parts = 1 + r() % 4;
+  for (size_t k = 0; k < parts; ++k) w += syllables[r() % std::size(syllables)];
+  return w;
+}
+
+// The cost of one lookup for a list of range(0) entries: the same words are looked up in each.
+void BM_ForbiddenLookupByListSize(benchmark::State& state) {
+  sidefiles::ForbiddenList list;
+  std::mt19937 r(5);
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    std::string entry = syllable_word(r);
+    if (i % 3 == 0) entry += "-" + std::to_string(i);
+    if (i % 5 == 0) entry = "  " + entry + (i % 2 ? ".de" : ".com");
+    sidefiles::add_forbidden_line(list, entry);
+  }
+  sidefiles::finish_forbidden_list(list);
+  std::mt19937 p(6);
+  std::vector<std::string> probes;
+  for (int i = 0; i < 100000; ++i) {
+    std::string w = syllable_word(p);
+    if (w.size() >= 3) probes.push_back(w);
+  }
+  int64_t found = 0;
+  for (auto _ : state) {
+    for (const auto& w : probes) found += sidefiles::is_forbidden(list, w);
+  }
+  state.counters["forbidden"] = static_cast<double>(found) /
+                                static_cast<double>(state.iterations()) /
+                                static_cast<double>(probes.size());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * probes.size()));
+}
+BENCHMARK(BM_ForbiddenLookupByListSize)
+    ->Arg(100)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -121,9 +121,10 @@ void append_squeezed(std::string& line, std::string_view data) {
   }
 }
 
-// The place of the last space in `data` after which a byte other than a space follows, or npos.
+// The place of the last space in `data` after which a byte follows that the end of the line
+// cannot take away (neither a space nor a CR), or npos.
 size_t last_split(std::string_view data) {
-  const size_t last_other = data.find_last_not_of(' ');
+  const size_t last_other = data.find_last_not_of(" \r");
   if (last_other == std::string_view::npos || last_other == 0) return std::string_view::npos;
   return data.rfind(' ', last_other - 1);
 }
@@ -149,19 +150,34 @@ std::string_view LineReader::read_line_piece(bool& ends) {
       pending_.clear();
       return finish_line(piece_, true);
     }
-    const size_t split =
-        pending_.size() + rest.size() >= sizes_.piece ? last_split(rest) : std::string_view::npos;
+    if (pending_.size() + rest.size() < sizes_.piece) {
+      append_squeezed(pending_, rest);
+      begin_ = end_;
+      continue;
+    }
+    // A 0x00 byte ends the text of the line: what comes before it is the line's last piece, and
+    // the rest of the line is skipped.
+    const size_t pending_nul = pending_.find('\0');
+    const size_t nul = pending_nul == std::string::npos ? rest.find('\0') : 0;
+    if (pending_nul != std::string::npos || nul != std::string_view::npos) {
+      piece_.swap(pending_);
+      pending_.clear();
+      if (pending_nul != std::string::npos) {
+        piece_.resize(pending_nul);
+      } else {
+        piece_.append(rest.substr(0, nul));
+      }
+      begin_ = end_;
+      skipping_ = true;
+      return piece_;
+    }
+    const size_t split = last_split(rest);
     if (split != std::string_view::npos) {
       piece_.assign(pending_);
       piece_.append(rest.substr(0, split + 1));
       pending_.clear();
       begin_ += split + 1;
-      const size_t nul = piece_.find('\0');
-      ends = nul != std::string::npos;
-      if (ends) {
-        piece_.resize(nul);
-        skipping_ = true;
-      }
+      ends = false;
       return piece_;
     }
     append_squeezed(pending_, rest);

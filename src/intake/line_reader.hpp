@@ -46,7 +46,8 @@ class LineReader {
   std::span<char> read_whole_lines(size_t most);
   // The next line, as read_line gives it, or the next piece of it when the line is long: once
   // a line has reached Sizes::piece bytes without its end in the buffer, it is handed on up to
-  // the last space in the buffer after which a byte other than a space follows, space included.
+  // the last space in the buffer after which a byte follows that the line's end cannot take
+  // away (neither a space nor a CR, and before any 0x00 byte), space included.
   // `ends` is set for the piece that ends the line: the last one, or the one that a 0x00 byte
   // ends. The rules for the end of a line apply to the line as a whole, and runs of spaces in a
   // line that is not handed on at once may be shortened to one space. Valid until the next call.

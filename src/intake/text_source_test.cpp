@@ -125,6 +125,11 @@ std::string random_text(std::mt19937& r) {
       const char* part = parts[r() % std::size(parts)];
       line += std::string_view(part, part == parts[std::size(parts) - 1] ? 3 : std::strlen(part));
     }
+    // An end that the end-of-line rules take away in part: a hyphen and spaces before a 0x00
+    // byte and what follows it, or before a CR.
+    if (r() % 3 == 0) {
+      line += "-" + std::string(1 + r() % 5, ' ') + (r() % 2 ? std::string("\0z z", 4) : "\r");
+    }
     text += line;
     if (l + 1 < lines || r() % 2 == 0) text += r() % 3 == 0 ? "\r\n" : "\n";
   }

@@ -1,7 +1,11 @@
 #include "sidefiles/substring_index.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "text/byte_sets.hpp"
 
@@ -9,8 +13,15 @@ namespace sidefiles {
 
 namespace {
 
-constexpr int BUCKET_BITS = 16;
-constexpr uint32_t BUCKETS = 1u << BUCKET_BITS;
+// A bucket for every 32 bytes of the runs or so, at least 65,536 and at most about two for every
+// four-byte piece that the 37 symbols can form (37^4 is below 2^21).
+constexpr int MIN_BUCKET_BITS = 16;
+constexpr int MAX_BUCKET_BITS = 22;
+// Below this many bytes of runs, buckets are scanned up to SCANNED_IN_CACHE places: a list of
+// ordinary words has most of its places in buckets of more than SCANNED_PLACES, and sorting
+// them would add more to its loading than scans in the cache cost its lookups.
+constexpr size_t CACHED_RUNS = size_t{1} << 22;
+constexpr size_t SCANNED_IN_CACHE = 8192;
 // Pieces are read as six bits per byte: a three-byte piece in 18 bits, a four-byte one in 24.
 constexpr int SYMBOL_BITS = 6;
 constexpr uint32_t TRIGRAM_MASK = (1u << (3 * SYMBOL_BITS)) - 1;
@@ -49,18 +60,102 @@ uint32_t trigram_of(const char* p) {
   return symbol(p[0]) << (2 * SYMBOL_BITS) | symbol(p[1]) << SYMBOL_BITS | symbol(p[2]);
 }
 
-uint32_t bucket_of_piece(uint32_t piece) {
-  return (piece * 2654435761u) >> (32 - BUCKET_BITS);
+uint32_t bucket_of_piece(uint32_t piece, int bucket_bits) {
+  return (piece * 2654435761u) >> (32 - bucket_bits);
 }
 
-uint32_t bucket_of(const char* p) {
-  return bucket_of_piece(trigram_of(p) << SYMBOL_BITS | symbol(p[3]));
+// Places whose bytes are asked for ahead of their use, in a loop over places all over the runs.
+constexpr size_t PREFETCHED = 16;
+
+constexpr uint64_t EACH_BYTE = 0x0101010101010101ull;
+
+// The eight bytes from p as one number, the first one highest, and zero for the first separator
+// and every byte after it: such numbers sort as the runs do, which end before their
+// continuations.
+uint64_t key_at(const char* p) {
+  uint64_t key;
+  std::memcpy(&key, p, sizeof key);
+  if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+  // The bytes of the runs are below 0x80: the high bit of each byte that equals the separator.
+  const uint64_t x = key ^ (EACH_BYTE * static_cast<unsigned char>(SEPARATOR));
+  const uint64_t low7 = EACH_BYTE * 0x7F;
+  const uint64_t separators = ~(((x & low7) + low7) | x | low7);
+  if (separators == 0) return key;
+  const int kept = std::countl_zero(separators) / 8;
+  return kept == 0 ? 0 : key & ~uint64_t{0} << (64 - 8 * kept);
+}
+
+// Sorts by `less`, which orders by the member `high` first. A long bucket is put in the order of
+// `high` byte by byte from the last (a byte that all share is skipped), then each group of the
+// same `high` whose run goes on is sorted by `less`.
+template <typename KeyedPlace, typename Less>
+void sort_by_keys(std::vector<KeyedPlace>& keyed, std::vector<KeyedPlace>& scratch, Less less) {
+  constexpr size_t BYTE_BY_BYTE_FROM = 256;
+  if (keyed.size() < BYTE_BY_BYTE_FROM) {
+    std::sort(keyed.begin(), keyed.end(), less);
+    return;
+  }
+  std::array<std::array<size_t, 256>, 8> counts{};
+  for (const KeyedPlace& k : keyed) {
+    for (size_t i = 0; i < 8; ++i) ++counts[i][k.high >> (8 * i) & 0xFF];
+  }
+  scratch.resize(keyed.size());
+  for (size_t i = 0; i < 8; ++i) {
+    std::array<size_t, 256>& start = counts[i];
+    if (*std::max_element(start.begin(), start.end()) == keyed.size()) continue;
+    size_t sum = 0;
+    for (size_t& s : start) sum += std::exchange(s, sum);
+    for (const KeyedPlace& k : keyed) scratch[start[k.high >> (8 * i) & 0xFF]++] = k;
+    keyed.swap(scratch);
+  }
+  for (auto group = keyed.begin(); group != keyed.end();) {
+    auto end = group + 1;
+    while (end != keyed.end() && end->high == group->high) ++end;
+    if (end - group > 1 && (group->high & 0xFF) != 0) std::sort(group, end, less);
+    group = end;
+  }
+}
+
+// Each bucket of more than `sorted_above` places in the order of the places' first
+// COMPARED_BYTES bytes, up to the end of their run. Sixteen of them, as two numbers, decide
+// most comparisons without going back to the runs.
+template <typename Position>
+void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
+  struct KeyedPlace {
+    uint64_t high;
+    uint64_t low;
+    Position place;
+  };
+  constexpr size_t KEYED = 2 * sizeof(uint64_t);
+  const char* const r = runs.data();
+  std::vector<KeyedPlace> keyed;
+  std::vector<KeyedPlace> scratch;
+  for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
+    const size_t from = buckets.bucket_start[b];
+    const size_t to = buckets.bucket_start[b + 1];
+    if (to - from <= buckets.sorted_above) continue;
+    keyed.clear();
+    for (size_t i = from; i < to; ++i) {
+      if (i + PREFETCHED < to) __builtin_prefetch(r + buckets.places[i + PREFETCHED]);
+      const Position p = buckets.places[i];
+      const uint64_t high = key_at(r + p);
+      keyed.push_back({high, (high & 0xFF) != 0 ? key_at(r + p + 8) : 0, p});
+    }
+    sort_by_keys(keyed, scratch, [r](const KeyedPlace& x, const KeyedPlace& y) {
+      if (x.high != y.high) return x.high < y.high;
+      if (x.low != y.low) return x.low < y.low;
+      // The same up to the end of the run, or on to a longer comparison.
+      if ((x.low & 0xFF) == 0) return false;
+      return std::memcmp(r + x.place + KEYED, r + y.place + KEYED, COMPARED_BYTES - KEYED) < 0;
+    });
+    for (size_t i = from; i < to; ++i) buckets.places[i] = keyed[i - from].place;
+  }
 }
 
 // Calls at(place, piece) for every place in the runs where a three-byte piece begins (piece
 // in 18 bits) or a four-byte one (in 24 bits, with four_bytes set).
 template <typename At>
-void for_each_piece(const std::string& runs, At at) {
+void for_each_piece(std::string_view runs, At at) {
   const char* const r = runs.data();
   size_t p = 0;
   while (p < runs.size()) {
@@ -92,24 +187,202 @@ void add_entry(SubstringIndex& index, std::string_view entry) {
   index.runs.push_back(SEPARATOR);
 }
 
-void finish_index(SubstringIndex& index) {
-  index.trigrams.assign((TRIGRAM_MASK + 1) / 64, 0);
-  index.bucket_start.assign(BUCKETS + 1, 0);
+uint32_t bucket_of(const char* p, int bucket_bits) {
+  return bucket_of_piece(trigram_of(p) << SYMBOL_BITS | symbol(p[3]), bucket_bits);
+}
+
+size_t sorted_above_for(size_t runs) {
+  return runs < CACHED_RUNS ? SCANNED_IN_CACHE : SCANNED_PLACES;
+}
+
+template <typename Position>
+bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
+                         PlaceBuckets<Position>& buckets, size_t sorted_above) {
+  buckets = {};
+  if (runs.size() > std::numeric_limits<Position>::max()) return false;
+  const int bits = std::clamp(static_cast<int>(std::bit_width(runs.size() >> 5)), MIN_BUCKET_BITS,
+                              MAX_BUCKET_BITS);
+  const size_t count = size_t{1} << bits;
+  buckets.bucket_bits = bits;
+  buckets.sorted_above = sorted_above;
+  std::vector<Position>& start = buckets.bucket_start;
+  trigrams.assign((TRIGRAM_MASK + 1) / 64, 0);
+  start.assign(count + 1, 0);
   // One pass marks the trigrams and counts the places of each bucket, a second one files the
   // places by bucket.
-  for_each_piece(index.runs, [&](size_t, uint32_t piece, bool four_bytes) {
+  for_each_piece(runs, [&](size_t, uint32_t piece, bool four_bytes) {
     if (four_bytes) {
-      ++index.bucket_start[bucket_of_piece(piece) + 1];
+      ++start[bucket_of_piece(piece, bits) + 1];
     } else {
-      index.trigrams[piece / 64] |= uint64_t{1} << (piece % 64);
+      trigrams[piece / 64] |= uint64_t{1} << (piece % 64);
     }
   });
-  for (uint32_t b = 0; b < BUCKETS; ++b) index.bucket_start[b + 1] += index.bucket_start[b];
-  index.positions.resize(index.bucket_start[BUCKETS]);
-  std::vector<uint32_t> next(index.bucket_start.begin(), index.bucket_start.end() - 1);
-  for_each_piece(index.runs, [&](size_t place, uint32_t piece, bool four_bytes) {
-    if (four_bytes) index.positions[next[bucket_of_piece(piece)]++] = static_cast<uint32_t>(place);
-  });
+  size_t longest = 0;
+  for (size_t b = 0; b < count; ++b) {
+    longest = std::max<size_t>(longest, start[b + 1]);
+    start[b + 1] += start[b];
+  }
+  buckets.places.resize(start[count]);
+  {
+    std::vector<Position> next(start.begin(), start.end() - 1);
+    for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
+      if (four_bytes)
+        buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
+    });
+  }
+  if (longest > sorted_above) {
+    sort_long_buckets(runs, buckets);
+    const std::vector<Position>& places = buckets.places;
+    buckets.samples.resize((places.size() + SAMPLED - 1) / SAMPLED);
+    for (size_t j = 0; j < buckets.samples.size(); ++j) {
+      if (j + PREFETCHED < buckets.samples.size()) {
+        __builtin_prefetch(runs.data() + places[(j + PREFETCHED) * SAMPLED]);
+      }
+      buckets.samples[j] = key_at(runs.data() + places[j * SAMPLED]);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// The order of the bytes of a place, as its key shows them, against those of a word: below,
+// equal to or above zero; equal means the place begins with the word when the word is at most
+// as long as a key, and that the runs must tell otherwise.
+struct WordKey {
+  uint64_t key = 0;
+  uint64_t mask = 0;  // the bytes of the key that the word has
+  bool is_whole = false;
+
+  explicit WordKey(std::string_view word) {
+    const size_t n = std::min(word.size(), sizeof key);
+    for (size_t i = 0; i < sizeof key; ++i) {
+      key = key << 8 | (i < n ? static_cast<unsigned char>(word[i]) : 0u);
+    }
+    mask = n == sizeof key ? ~uint64_t{0} : ~(~uint64_t{0} >> (8 * n));
+    is_whole = word.size() <= sizeof key;
+  }
+  int compare(uint64_t place_key) const {
+    const uint64_t k = place_key & mask;
+    return k < key ? -1 : k > key ? 1 : 0;
+  }
+};
+
+// Below, equal to or above zero as the place sorts before the word, begins with it or sorts
+// after it.
+int compare_place(const char* runs, size_t place, const WordKey& key, std::string_view word) {
+  const int c = key.compare(key_at(runs + place));
+  if (c != 0 || key.is_whole) return c;
+  return std::memcmp(runs + place, word.data(), word.size());
+}
+
+// Whether a place of the sorted bucket [from, to) begins with the word (of at most
+// COMPARED_BYTES bytes): the keys of every SAMPLED-th place narrow the search down to SAMPLED
+// places without going to the runs.
+template <typename Position>
+bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& buckets, size_t from,
+                      size_t to, std::string_view word) {
+  const WordKey key(word);
+  const char* r = runs.data();
+  // The first sample in the bucket that does not sort before the word.
+  const size_t first_sample = (from + SAMPLED - 1) / SAMPLED;
+  const size_t end_sample = (to + SAMPLED - 1) / SAMPLED;
+  size_t low = first_sample;
+  size_t high = end_sample;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    int c = key.compare(buckets.samples[middle]);
+    if (c == 0 && !key.is_whole) {
+      c = std::memcmp(r + buckets.places[middle * SAMPLED], word.data(), word.size());
+    }
+    if (c == 0) return true;
+    if (c < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  // The first place that does not sort before the word lies after the sample before it and at
+  // or before that sample.
+  size_t place_low = low == first_sample ? from : (low - 1) * SAMPLED + 1;
+  size_t place_high = low == end_sample ? to : low * SAMPLED;
+  while (place_low < place_high) {
+    const size_t middle = place_low + (place_high - place_low) / 2;
+    const int c = compare_place(r, buckets.places[middle], key, word);
+    if (c == 0) return true;
+    if (c < 0) {
+      place_low = middle + 1;
+    } else {
+      place_high = middle;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+template <typename Position>
+bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buckets,
+                       std::string_view word) {
+  const int bits = buckets.bucket_bits;
+  const auto size_of = [&](uint32_t b) -> size_t {
+    return buckets.bucket_start[b + 1] - buckets.bucket_start[b];
+  };
+  // The rarest four-byte piece of the word.
+  const uint32_t first = bucket_of(word.data(), bits);
+  const size_t first_size = size_of(first);
+  uint32_t best = first;
+  size_t best_size = first_size;
+  size_t best_offset = 0;
+  for (size_t k = 1; best_size != 0 && k + 4 <= word.size(); ++k) {
+    const uint32_t b = bucket_of(word.data() + k, bits);
+    const size_t size = size_of(b);
+    if (size < best_size) {
+      best = b;
+      best_size = size;
+      best_offset = k;
+    }
+  }
+  if (best_size == 0) return false;
+  const char* r = runs.data();
+  if (best_size > SCANNED_PLACES && first_size > buckets.sorted_above &&
+      word.size() <= COMPARED_BYTES) {
+    return occurs_in_sorted(runs, buckets, buckets.bucket_start[first],
+                            buckets.bucket_start[first + 1], word);
+  }
+  // Verify the word at each place of its rarest piece. A bucket holds other pieces as well: the
+  // piece itself is compared first, in one step.
+  uint32_t piece;
+  std::memcpy(&piece, word.data() + best_offset, 4);
+  for (size_t i = buckets.bucket_start[best]; i < buckets.bucket_start[best + 1]; ++i) {
+    const size_t p = buckets.places[i];
+    uint32_t there;
+    std::memcpy(&there, r + p, 4);
+    if (there != piece || p < best_offset) continue;
+    const size_t s = p - best_offset;
+    if (s + word.size() <= runs.size() && std::memcmp(r + s, word.data(), word.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint16_t>&,
+                                  size_t);
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint32_t>&,
+                                  size_t);
+template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint64_t>&,
+                                  size_t);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint16_t>&, std::string_view);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&, std::string_view);
+template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);
+
+void finish_index(SubstringIndex& index) {
+  index.runs.append(COMPARED_BYTES, SEPARATOR);
+  const size_t sorted_above = sorted_above_for(index.runs.size());
+  index.wide = {};
+  index.is_wide = !build_place_buckets(index.runs, index.trigrams, index.narrow, sorted_above);
+  if (index.is_wide) build_place_buckets(index.runs, index.trigrams, index.wide, sorted_above);
 }
 
 bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
@@ -123,36 +396,8 @@ bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
     const uint32_t t = trigram_of(word.data());
     return (index.trigrams[t / 64] >> (t % 64)) & 1;
   }
-  // Verify the word at each place of its rarest four-byte piece.
-  uint32_t best = 0;
-  uint32_t best_size = UINT32_MAX;
-  size_t best_offset = 0;
-  for (size_t k = 0; k + 4 <= word.size(); ++k) {
-    const uint32_t b = bucket_of(word.data() + k);
-    const uint32_t size = index.bucket_start[b + 1] - index.bucket_start[b];
-    if (size < best_size) {
-      best = b;
-      best_size = size;
-      best_offset = k;
-      if (size == 0) return false;
-    }
-  }
-  const char* runs = index.runs.data();
-  const size_t length = index.runs.size();
-  // A bucket holds other pieces as well: the piece itself is compared first, in one step.
-  uint32_t piece;
-  std::memcpy(&piece, word.data() + best_offset, 4);
-  for (uint32_t i = index.bucket_start[best]; i < index.bucket_start[best + 1]; ++i) {
-    const size_t p = index.positions[i];
-    uint32_t there;
-    std::memcpy(&there, runs + p, 4);
-    if (there != piece || p < best_offset) continue;
-    const size_t s = p - best_offset;
-    if (s + word.size() <= length && std::memcmp(runs + s, word.data(), word.size()) == 0) {
-      return true;
-    }
-  }
-  return false;
+  return index.is_wide ? occurs_in_buckets(index.runs, index.wide, word)
+                       : occurs_in_buckets(index.runs, index.narrow, word);
 }
 
 }  // namespace sidefiles

@@ -75,14 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> in_pieces;
   count = 0;
   std::string line;
+  size_t pieces_of_line = 0;
   while (!pieces.at_end()) {
     bool ends = false;
     const std::string_view piece = pieces.read_line_piece(ends);
+    // A piece that does not end its line ends with a space, and the line's last piece holds
+    // its last byte other than a space, so that a line's end is found in its last piece.
     if (!ends && (piece.empty() || piece.back() != ' ')) std::abort();
+    ++pieces_of_line;
+    if (ends && pieces_of_line > 1 && piece.find_first_not_of(' ') == std::string_view::npos) {
+      std::abort();
+    }
     line += piece;
     if (ends) {
       add_words(intake::cut_line_end(line), in_pieces);
       line.clear();
+      pieces_of_line = 0;
       ++count;
     }
   }
