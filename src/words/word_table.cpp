@@ -80,7 +80,9 @@ namespace {
 
 }  // namespace
 
-WordTable::Key WordTable::padded_word_key(const char* word, size_t length) const {
+// Inlined into the registration loops, where it is the common case.
+[[gnu::always_inline]] inline WordTable::Key WordTable::padded_word_key(const char* word,
+                                                                        size_t length) const {
   Key key;
   padded_head(word, length, key.head);
   key.hash = padded_hash(key_, word, length, key.head);
