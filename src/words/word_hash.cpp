@@ -32,4 +32,13 @@ HashKey random_hash_key() {
   return key;
 }
 
+HashKey next_hash_key(const HashKey& key) {
+  HashKey next{};
+  for (uint64_t i = 0; i < 4; ++i) {
+    next.word[i] =
+        fold_product(key.word[i] ^ (0x9E3779B97F4A7C15ull * (i + 1)), key.word[(i + 1) % 4] | 1);
+  }
+  return next;
+}
+
 }  // namespace words

@@ -15,6 +15,8 @@ struct HashKey {
 
 // A key from the system's random source.
 HashKey random_hash_key();
+// A key that follows from `key` and looks unrelated to it, for a table whose key was given.
+HashKey next_hash_key(const HashKey& key);
 
 inline uint64_t fold_product(uint64_t a, uint64_t b) {
   const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;

@@ -54,11 +54,19 @@ uint64_t big_endian_chunk(const char* p) {
 
 }  // namespace
 
-WordTable::WordTable(int64_t capacity) : WordTable(capacity, random_hash_key()) {}
+WordTable::WordTable(int64_t capacity) : WordTable(capacity, random_hash_key()) {
+  key_given_ = false;
+}
 
-WordTable::WordTable(int64_t capacity, const HashKey& key) : key_(key), capacity_(capacity) {
+WordTable::WordTable(int64_t capacity, const HashKey& key)
+    : key_(key), key_given_(true), capacity_(capacity) {
   slots_.assign(size_t{1} << INITIAL_SLOT_BITS, Slot{});
   index_shift_ = 64 - INITIAL_SLOT_BITS;
+}
+
+void WordTable::take_new_key() {
+  key_ = key_given_ ? next_hash_key(key_) : random_hash_key();
+  ++rekeys_;
 }
 
 namespace {
@@ -135,8 +143,7 @@ bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
 void WordTable::rebuild_index(size_t slot_count) {
   const std::vector<Slot> old = std::move(slots_);
   for (int attempt = 1; !place_words(old, slot_count); ++attempt) {
-    key_ = random_hash_key();
-    ++rekeys_;
+    take_new_key();
     if (attempt >= 2) slot_count *= 2;
   }
 }
@@ -214,8 +221,7 @@ Registration WordTable::add_to_order(std::string_view word, const Key& key, size
   if (entries_.size() * 2 > slots_.size()) {
     rebuild_index(slots_.size() * 2);
   } else if (displacement > MAX_DISPLACEMENT) {
-    key_ = random_hash_key();
-    ++rekeys_;
+    take_new_key();
     rebuild_index(slots_.size());
   }
   return result;

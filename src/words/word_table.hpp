@@ -65,7 +65,8 @@ class WordTable {
  public:
   // An empty table for up to `capacity` words, its index keyed at random.
   explicit WordTable(int64_t capacity = MAX_WORDS);
-  // The same with a given key, so that a test can build words that collide.
+  // The same with a given key, so that a test can build words that collide; the keys it takes
+  // later follow from it (next_hash_key), so that such a test comes out the same every time.
   WordTable(int64_t capacity, const HashKey& key);
 
   // Counts `word`; a word that is not in the table yet is added only when `filter` is null or
@@ -143,6 +144,8 @@ class WordTable {
   uint64_t stored_hash(const Slot& slot) const;
   bool place_words(const std::vector<Slot>& old, size_t slot_count);
   void rebuild_index(size_t slot_count);
+  // A new key, for when a word would stand too far from where its hash points.
+  void take_new_key();
   std::string_view word_of(uint32_t id) const {
     return std::string_view(arena_.data() + entries_[id].offset, entries_[id].length);
   }
@@ -156,6 +159,7 @@ class WordTable {
   std::vector<Slot> slots_;
   int index_shift_ = 64;  // the hash shifted by this gives the slot where a lookup starts
   HashKey key_;
+  bool key_given_ = false;
   int64_t capacity_;
   bool overflowed_ = false;
   int64_t insertion_probes_ = 0;
