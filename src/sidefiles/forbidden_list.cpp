@@ -1,9 +1,7 @@
 #include "sidefiles/forbidden_list.hpp"
 
-#include <array>
 #include <cerrno>
 
-#include "intake/character_conversion.hpp"
 #include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
 #include "text/text_file.hpp"
@@ -12,27 +10,15 @@ namespace sidefiles {
 
 namespace {
 
-// The bytes below 0x80 that the conversion turns into a space.
-constexpr std::array<bool, 128> make_spaces() {
-  std::array<bool, 128> spaces{};
-  spaces[' '] = true;
-  for (char c : intake::SEPARATOR_CHARS) spaces[static_cast<unsigned char>(c)] = true;
-  return spaces;
-}
-
-constexpr std::array<bool, 128> BECOMES_SPACE = make_spaces();
-
 constexpr size_t WHOLE_LINES_WINDOW = 1 << 16;
 
-// Adds a converted line without the spaces at its ends; a line left empty is skipped.
+// Adds a converted line without the spaces at its ends (the conversion has made every
+// separator a space); a line left empty is skipped.
 bool add_converted_line(ForbiddenList& list, std::string_view entry) {
-  const auto space = [](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && BECOMES_SPACE[static_cast<unsigned char>(c)];
-  };
   size_t b = 0;
   size_t e = entry.size();
-  while (b < e && space(entry[b])) ++b;
-  while (e > b && space(entry[e - 1])) --e;
+  while (b < e && entry[b] == ' ') ++b;
+  while (e > b && entry[e - 1] == ' ') --e;
   if (b == e) return false;
   add_entry(list.index, entry.substr(b, e - b));
   ++list.entry_count;
