@@ -13,8 +13,6 @@
 #include "driver/worker_count.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
-#include "results/gap_sort.hpp"
-#include "results/result_files.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
