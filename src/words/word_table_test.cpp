@@ -50,6 +50,17 @@ TEST(WordTable, OneStepMovesTowardTheFront) {
   }
 }
 
+// The literal table of the tests: a linear scan and one-step moves.
+void literal_register(Entries& literal, const std::string& w) {
+  size_t k = 0;
+  while (k < literal.size() && literal[k].first != w) ++k;
+  if (k == literal.size()) {
+    literal.emplace_back(w, 1);
+  } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
+    std::swap(literal[k], literal[k - 1]);
+  }
+}
+
 // The table against a literal linear-scan table on a random stream with many repeats.
 TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
   std::mt19937 random(3);
@@ -60,13 +71,7 @@ TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
     for (int i = 0; i < 20000; ++i) {
       std::string w = std::to_string(random() % vocabulary);
       w.append("wx");
-      size_t k = 0;
-      while (k < literal.size() && literal[k].first != w) ++k;
-      if (k == literal.size()) {
-        literal.emplace_back(w, 1);
-      } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
-        std::swap(literal[k], literal[k - 1]);
-      }
+      literal_register(literal, w);
       t.register_word(w);
     }
     ASSERT_EQ(entries(t), literal);
@@ -102,17 +107,6 @@ TEST(WordTable, NewWordNeedsAcceptance) {
   t.register_word("bbb", &refuse);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(entries(t), (Entries{{"bbb", 2}}));
-}
-
-// The literal table of the tests: a linear scan and one-step moves.
-void literal_register(Entries& literal, const std::string& w) {
-  size_t k = 0;
-  while (k < literal.size() && literal[k].first != w) ++k;
-  if (k == literal.size()) {
-    literal.emplace_back(w, 1);
-  } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
-    std::swap(literal[k], literal[k - 1]);
-  }
 }
 
 // Words read in whole chunks out of a longer text count as their copies, whatever follows them,
