@@ -123,14 +123,15 @@ TextReading decide_reading(const std::string& path, int threads) {
   const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
       size / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
   std::vector<PartLook> looks(parts);
-  const auto part_begin = [&](size_t i) { return size / parts * i; };
+  // The last part takes the bytes that do not divide evenly.
+  const auto part_begin = [&](size_t i) { return i == parts ? size : size / parts * i; };
   {
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < parts; ++i) {
       helpers.emplace_back(
           [&, i] { look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]); });
     }
-    look_at_part(file, 0, parts == 1 ? size : part_begin(1), looks[0]);
+    look_at_part(file, 0, part_begin(1), looks[0]);
     for (std::thread& helper : helpers) helper.join();
   }
   // The parts up to the one in which the data ends.

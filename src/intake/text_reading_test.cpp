@@ -101,5 +101,19 @@ TEST(TextReading, PartsDecideAsTheWholeDoes) {
   fs::remove_all(dir);
 }
 
+// A file whose size the parts do not divide: its last bytes are looked at too.
+TEST(TextReading, PartsReachTheLastByte) {
+  std::string pattern = (fs::temp_directory_path() / "text-reading-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(pattern.data());
+  const std::string path = (dir / "text").string();
+  std::string text((8 << 20) + 1, 'a');
+  text.replace(0, 2, "\xC3\xA4");
+  text.back() = '\xFF';
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  EXPECT_EQ(decide_reading(path, 1), TextReading::bytes);
+  EXPECT_EQ(decide_reading(path, 2), TextReading::bytes);
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace intake
