@@ -80,9 +80,11 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
     }
     if (s.kind == Kind::marked_lines) {
       std::string_view lines(start, s.length);
+      // One search for 0x00 in all the lines spares one in each line.
+      const bool has_nul = lines.find('\0') != std::string_view::npos;
       while (!lines.empty()) {
         const size_t lf = lines.find('\n');
-        convert_marked(line_text(lines.substr(0, lf)), state, out, counts);
+        convert_marked(line_text(lines.substr(0, lf), has_nul), state, out, counts);
         lines.remove_prefix(lf + 1);
       }
       continue;
