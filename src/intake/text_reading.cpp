@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -66,7 +65,6 @@ constexpr char END_OF_DATA = 0x1A;
 // What the look finds in one part of the file.
 struct PartLook {
   Utf8Check check;
-  bool maybe_utf8 = true;
   CodePageLetters letters;
   bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
 };
@@ -98,7 +96,7 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
     if (stop != std::string_view::npos) data = data.substr(0, stop);
     const size_t skip = std::min(skipped, data.size());
     skipped -= skip;
-    if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data.substr(skip));
+    feed_utf8(look.check, data.substr(skip));
     count_code_page_letters(data, look.letters);
     if (stop != std::string_view::npos || n < want) {
       look.data_ends = true;
@@ -106,10 +104,10 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
     }
     at += n;
   }
-  if (extension > 0 && look.maybe_utf8) {
+  if (extension > 0 && !look.check.broken) {
     char tail[3];
     const size_t n = file.read_at(end, tail, extension);
-    look.maybe_utf8 = feed_utf8(look.check, std::string_view(tail, n));
+    feed_utf8(look.check, std::string_view(tail, n));
   }
 }
 
@@ -139,7 +137,7 @@ TextReading decide_reading(const std::string& path, int threads) {
   bool high_byte = false;
   CodePageLetters letters;
   for (const PartLook& look : looks) {
-    maybe_utf8 = maybe_utf8 && look.maybe_utf8 && !look.check.broken && look.check.pending == 0;
+    maybe_utf8 = maybe_utf8 && !look.check.broken && look.check.pending == 0;
     high_byte = high_byte || look.check.high_byte;
     letters.windows += look.letters.windows;
     letters.dos += look.letters.dos;
