@@ -20,6 +20,14 @@ struct ByteConversion {
   unsigned char counted;
 };
 
+// A byte that a table converts, and counts.
+constexpr void put_conversion(ByteConversion& to, const Conversion& c) {
+  to = ByteConversion{};
+  for (size_t i = 0; i < c.replacement.size(); ++i) to.bytes[i] = c.replacement[i];
+  to.length = static_cast<unsigned char>(c.replacement.size());
+  to.counted = 1;
+}
+
 constexpr std::array<ByteConversion, 256> make_byte_conversions() {
   std::array<ByteConversion, 256> conversions{};
   for (int b = 0; b < 256; ++b) {
@@ -27,12 +35,7 @@ constexpr std::array<ByteConversion, 256> make_byte_conversions() {
     conversions[b].length = 1;
   }
   for (char c : SEPARATOR_CHARS) conversions[static_cast<unsigned char>(c)].bytes[0] = ' ';
-  for (const Conversion& c : CONVERSION_TABLE) {
-    ByteConversion& to = conversions[c.byte];
-    for (size_t i = 0; i < c.replacement.size(); ++i) to.bytes[i] = c.replacement[i];
-    to.length = static_cast<unsigned char>(c.replacement.size());
-    to.counted = 1;
-  }
+  for (const Conversion& c : CONVERSION_TABLE) put_conversion(conversions[c.byte], c);
   return conversions;
 }
 
@@ -45,13 +48,7 @@ constexpr std::array<ByteConversion, 256> make_windows_conversions() {
   for (char c : WINDOWS_SEPARATORS) {
     conversions[static_cast<unsigned char>(c)] = ByteConversion{{' '}, 1, 0};
   }
-  for (const Conversion& c : WINDOWS_CONVERSIONS) {
-    ByteConversion& to = conversions[c.byte];
-    to = ByteConversion{};
-    for (size_t i = 0; i < c.replacement.size(); ++i) to.bytes[i] = c.replacement[i];
-    to.length = static_cast<unsigned char>(c.replacement.size());
-    to.counted = 1;
-  }
+  for (const Conversion& c : WINDOWS_CONVERSIONS) put_conversion(conversions[c.byte], c);
   return conversions;
 }
 

@@ -10,6 +10,13 @@
 
 namespace intake {
 
+int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out) {
+  std::string& converted = out.next_piece();
+  return nohtml
+             ? convert_html_characters(prepared, out.reading(), converted, out.decoded_of_piece())
+             : convert_text(prepared, out.reading(), converted);
+}
+
 void TextBlock::clear(TextReading reading, bool nohtml) {
   bytes_.clear();
   segments_.clear();
@@ -54,9 +61,7 @@ void TextBlock::add_marked_line(std::string_view line, const MarkupState& start,
 void TextBlock::convert_marked(std::string_view line, MarkupState& state, ConvertedText& out,
                                Counts& counts) {
   prepare_line(line, true, state, prepared_, scratch_);
-  std::string& converted = out.next_piece();
-  counts.converted +=
-      convert_html_characters(prepared_, reading_, converted, out.decoded_of_piece());
+  counts.converted += convert_piece(prepared_, true, out);
   ++counts.lines;
 }
 
@@ -75,19 +80,17 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
     }
     if (s.kind == Kind::marked_lines) {
       std::string_view lines(start, s.length);
+      // One search for 0x00 in all the lines spares one in each line.
+      const bool has_nul = lines.find('\0') != std::string_view::npos;
       while (!lines.empty()) {
         const size_t lf = lines.find('\n');
-        convert_marked(line_text(lines.substr(0, lf)), state, out, counts);
+        convert_marked(line_text(lines.substr(0, lf), has_nul), state, out, counts);
         lines.remove_prefix(lf + 1);
       }
       continue;
     }
     if (s.kind == Kind::whole_lines) counts.lines += cut_lines(std::span<char>(start, s.length));
-    const std::string_view prepared(start, s.length);
-    std::string& converted = out.next_piece();
-    counts.converted +=
-        nohtml_ ? convert_html_characters(prepared, reading_, converted, out.decoded_of_piece())
-                : convert_text(prepared, reading_, converted);
+    counts.converted += convert_piece(std::string_view(start, s.length), nohtml_, out);
   }
   if (marked_) markup_end_ = state;
   bytes_.resize(size);

@@ -23,6 +23,10 @@
 
 namespace intake {
 
+// Converts `prepared` into the next piece of `out`, decoding its character references with
+// -nohtml; returns the count of converted characters.
+int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out);
+
 class TextBlock {
  public:
   // Empties the block for the lines of a file read as `reading`, with markup removal or not.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -66,7 +65,6 @@ constexpr char END_OF_DATA = 0x1A;
 // What the look finds in one part of the file.
 struct PartLook {
   Utf8Check check;
-  bool maybe_utf8 = true;
   CodePageLetters letters;
   bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
 };
@@ -98,7 +96,7 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
     if (stop != std::string_view::npos) data = data.substr(0, stop);
     const size_t skip = std::min(skipped, data.size());
     skipped -= skip;
-    if (look.maybe_utf8) look.maybe_utf8 = feed_utf8(look.check, data.substr(skip));
+    feed_utf8(look.check, data.substr(skip));
     count_code_page_letters(data, look.letters);
     if (stop != std::string_view::npos || n < want) {
       look.data_ends = true;
@@ -106,10 +104,10 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
     }
     at += n;
   }
-  if (extension > 0 && look.maybe_utf8) {
+  if (extension > 0 && !look.check.broken) {
     char tail[3];
     const size_t n = file.read_at(end, tail, extension);
-    look.maybe_utf8 = feed_utf8(look.check, std::string_view(tail, n));
+    feed_utf8(look.check, std::string_view(tail, n));
   }
 }
 
@@ -123,14 +121,15 @@ TextReading decide_reading(const std::string& path, int threads) {
   const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
       size / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
   std::vector<PartLook> looks(parts);
-  const auto part_begin = [&](size_t i) { return size / parts * i; };
+  // The last part takes the bytes that do not divide evenly.
+  const auto part_begin = [&](size_t i) { return i == parts ? size : size / parts * i; };
   {
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < parts; ++i) {
       helpers.emplace_back(
           [&, i] { look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]); });
     }
-    look_at_part(file, 0, parts == 1 ? size : part_begin(1), looks[0]);
+    look_at_part(file, 0, part_begin(1), looks[0]);
     for (std::thread& helper : helpers) helper.join();
   }
   // The parts up to the one in which the data ends.
@@ -138,7 +137,7 @@ TextReading decide_reading(const std::string& path, int threads) {
   bool high_byte = false;
   CodePageLetters letters;
   for (const PartLook& look : looks) {
-    maybe_utf8 = maybe_utf8 && look.maybe_utf8 && !look.check.broken && look.check.pending == 0;
+    maybe_utf8 = maybe_utf8 && !look.check.broken && look.check.pending == 0;
     high_byte = high_byte || look.check.high_byte;
     letters.windows += look.letters.windows;
     letters.dos += look.letters.dos;

@@ -48,13 +48,24 @@ TEST(TextReading, LetterCountsAgreeWithCountingByteByByte) {
 
 namespace fs = std::filesystem;
 
+// A file named "text" in a fresh temporary directory, which goes when the test ends.
+struct TempFile {
+  TempFile() {
+    std::string pattern = (fs::temp_directory_path() / "text-reading-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    path = (dir / "text").string();
+  }
+  ~TempFile() { fs::remove_all(dir); }
+  fs::path dir;
+  std::string path;
+};
+
 // The look at a file in parts, by several threads, decides as the look by one thread does,
 // whatever stands where one part ends and the next begins: characters cut in two, bytes that
 // break UTF-8, the end of the data, the letters of the code pages.
 TEST(TextReading, PartsDecideAsTheWholeDoes) {
-  std::string pattern = (fs::temp_directory_path() / "text-reading-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(pattern.data());
-  const std::string path = (dir / "text").string();
+  const TempFile file;
+  const std::string& path = file.path;
   // Large enough for three parts; with two threads the parts meet in the middle, with three at
   // a third and two thirds.
   const size_t size = (12 << 20) + 3;
@@ -98,7 +109,18 @@ TEST(TextReading, PartsDecideAsTheWholeDoes) {
   EXPECT_GT(decided[static_cast<size_t>(TextReading::utf8)], 0);
   EXPECT_GT(decided[static_cast<size_t>(TextReading::windows)], 0);
   EXPECT_GT(decided[static_cast<size_t>(TextReading::bytes)], 0);
-  fs::remove_all(dir);
+}
+
+// A file whose size the parts do not divide: its last bytes are looked at too.
+TEST(TextReading, PartsReachTheLastByte) {
+  const TempFile file;
+  const std::string& path = file.path;
+  std::string text((8 << 20) + 1, 'a');
+  text.replace(0, 2, "\xC3\xA4");
+  text.back() = '\xFF';
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  EXPECT_EQ(decide_reading(path, 1), TextReading::bytes);
+  EXPECT_EQ(decide_reading(path, 2), TextReading::bytes);
 }
 
 }  // namespace

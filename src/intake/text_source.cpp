@@ -1,8 +1,5 @@
 #include "intake/text_source.hpp"
 
-#include "intake/character_references.hpp"
-#include "intake/text_conversion.hpp"
-
 namespace intake {
 
 namespace {
@@ -35,7 +32,7 @@ bool TextSource::next(ConvertedText& out) {
     } else {
       prepared = prepare_next_line();
     }
-    convert(prepared, out);
+    converted_count_ += convert_piece(prepared, nohtml_, out);
     if (out.size() >= PIECE_FILL) break;
   }
   out.seal();
@@ -147,13 +144,6 @@ std::string_view TextSource::prepare_next_line() {
   }
   line_count_ += ends;
   return prepared;
-}
-
-void TextSource::convert(std::string_view prepared, ConvertedText& out) {
-  std::string& bytes = out.next_piece();
-  converted_count_ +=
-      nohtml_ ? convert_html_characters(prepared, reading_, bytes, out.decoded_of_piece())
-              : convert_text(prepared, reading_, bytes);
 }
 
 }  // namespace intake

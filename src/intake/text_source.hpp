@@ -52,7 +52,6 @@ class TextSource {
   int64_t converted_count() const { return converted_count_; }
 
  private:
-  void convert(std::string_view prepared, ConvertedText& out);
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
   // line_count() when it ends.
   std::string_view prepare_next_line();

@@ -15,6 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file named "text" in a fresh temporary directory, which goes when the test ends.
+struct TempFile {
+  TempFile() {
+    std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    path = (dir / "text").string();
+  }
+  ~TempFile() { fs::remove_all(dir); }
+  fs::path dir;
+  std::string path;
+};
+
 // What extraction can see of the converted text: its words, and each decoded character with
 // the word it stands in and its place there.
 struct Seen {
@@ -139,9 +151,8 @@ std::string random_text(std::mt19937& r) {
 // A long line read in pieces gives exactly what it gives read whole: the same words, the same
 // decoded characters in them, the same counts.
 TEST(TextSource, LinesInPiecesReadAsWholeLines) {
-  std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(pattern.data());
-  const std::string path = (dir / "text").string();
+  const TempFile file;
+  const std::string& path = file.path;
   std::mt19937 r(11);
   for (int round = 0; round < 2000; ++round) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << random_text(r);
@@ -153,14 +164,12 @@ TEST(TextSource, LinesInPiecesReadAsWholeLines) {
       ASSERT_EQ(whole, pieces) << "round " << round << " nohtml " << nohtml;
     }
   }
-  fs::remove_all(dir);
 }
 
 // Blocks of any size, converted one by one, give what the pieces give.
 TEST(TextSource, BlocksGiveWhatPiecesGive) {
-  std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(pattern.data());
-  const std::string path = (dir / "text").string();
+  const TempFile file;
+  const std::string& path = file.path;
   std::mt19937 r(12);
   for (int round = 0; round < 1000; ++round) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << random_text(r);
@@ -172,7 +181,6 @@ TEST(TextSource, BlocksGiveWhatPiecesGive) {
       ASSERT_EQ(pieces, read_all_in_blocks(path, nohtml, small, fill)) << "round " << round;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace
