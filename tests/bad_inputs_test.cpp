@@ -7,7 +7,7 @@
 namespace e2e {
 namespace {
 
-const std::string HEADER_ONLY = crlf({"Sonderzeichen, die nicht benutzt wurden:"});
+const std::string HEADER_ONLY = crlf({LOG_HEADER});
 
 TEST(BadInputs, UnusualInputFiles) {
   std::string every_byte;

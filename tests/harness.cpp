@@ -224,6 +224,10 @@ std::string dots(int n) {
   return std::string(static_cast<size_t>(n), '.');
 }
 
+std::string cannot(const std::string& name, const std::string& verb, const std::string& why) {
+  return "sprachsieb: \"" + name + "\" kann nicht " + verb + " werden: " + why + "\n";
+}
+
 std::string fixture(const std::string& name) {
   return read_file(std::string(FIXTURE_DIR) + "/" + name);
 }
