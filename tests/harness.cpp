@@ -24,11 +24,11 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-}  // namespace
-
 bool running_as_root() {
   return ::geteuid() == 0;
 }
+
+}  // namespace
 
 Workdir::Workdir() {
   std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-XXXXXX").string();

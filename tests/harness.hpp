@@ -48,9 +48,6 @@ struct RunSettings {
   bool unprivileged = false;
 };
 
-// True when the tests run as root.
-bool running_as_root();
-
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings = {});
 
