@@ -46,8 +46,6 @@ TEST(AnalysisRun, WorkedExampleWithAndWithoutMarkupRemoval) {
 namespace e2e {
 namespace {
 
-const std::string LOG_HEADER = "Sonderzeichen, die nicht benutzt wurden:";
-
 std::string console_for(const std::string& name, const std::string& reading, int forbidden,
                         int converted, const std::string& found,
                         const std::string& sorts = "Sortieren\nSortieren\nSortieren\n") {

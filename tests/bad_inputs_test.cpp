@@ -7,7 +7,7 @@
 namespace e2e {
 namespace {
 
-const std::string HEADER_ONLY = crlf({"Sonderzeichen, die nicht benutzt wurden:"});
+const std::string HEADER_ONLY = crlf({LOG_HEADER});
 
 TEST(BadInputs, UnusualInputFiles) {
   std::string every_byte;
@@ -87,9 +87,8 @@ TEST(BadInputs, FileNamesTakenByDirectories) {
     dir.write("t.txt", "Haus Maus x^y\n");
     const RunResult r = run_program(dir, {"t.txt"});
     EXPECT_EQ(r.exit_status, 1) << taken;
-    EXPECT_EQ(r.err, "sprachsieb: \"" + taken + "\" kann nicht " +
-                         (taken == "woerter.nicht" ? "gelesen" : "geschrieben") +
-                         " werden: ist ein Verzeichnis\n");
+    EXPECT_EQ(r.err, cannot(taken, taken == "woerter.nicht" ? "gelesen" : "geschrieben",
+                            "ist ein Verzeichnis"));
     const std::map<std::string, std::string> all = {
         {"woerter.anzahl", crlf({" 1 haus", " 1 maus"})},
         {"woerter.liste", crlf({"haus", "maus"})},

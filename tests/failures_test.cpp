@@ -22,7 +22,6 @@ namespace e2e {
 namespace {
 
 const std::string LOG = "woerter.sonderzeichen";
-const std::string LOG_HEADER = "Sonderzeichen, die nicht benutzt wurden:";
 const std::string INPUT = "Haus Maus x^y\n";
 const std::string OLD_RESULT = "alt\r\n";
 const std::string OLD_LOG = "altes Log\r\n";
@@ -38,10 +37,6 @@ std::string console(const std::string& name, int lines, int found) {
          "Einlesen" + std::to_string(lines) + " Zeilen \n" + "0 Extrazeichen gewandelt.\n" +
          std::to_string(found) + " Woerter gefunden.\n" + "Sortieren\nSortieren\nSortieren\n" +
          elapsed_line();
-}
-
-std::string cannot(const std::string& name, const std::string& verb, const std::string& why) {
-  return "sprachsieb: \"" + name + "\" kann nicht " + verb + " werden: " + why + "\n";
 }
 
 // What a run leaves in place of the old files.

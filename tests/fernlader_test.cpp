@@ -21,6 +21,12 @@ const std::string FERNLADER =
     std::string(SPRACHSIEB_BINARY).substr(0, std::string(SPRACHSIEB_BINARY).rfind('/') + 1) +
     "fernlader.exe";
 
+RunResult fetch(const Workdir& dir, const std::vector<std::string>& args) {
+  RunSettings settings;
+  settings.binary = FERNLADER;
+  return run_program(dir, args, settings);
+}
+
 int free_port() {
   // Ports above 20000 chosen by process id keep parallel test runs apart.
   return 20000 + static_cast<int>(::getpid() % 20000);
@@ -39,10 +45,7 @@ struct HttpServer {
     // Wait until it answers.
     for (int i = 0; i < 100; ++i) {
       Workdir probe;
-      if (run_program(probe, {"===" + address("/"), "x"}, {Stdout::captured, "", {}, FERNLADER})
-              .exit_status == 0) {
-        return;
-      }
+      if (fetch(probe, {"===" + address("/"), "x"}).exit_status == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   }
@@ -62,12 +65,6 @@ void expect_one_error_line(const RunResult& r) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("fernlader.exe: ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-}
-
-RunResult fetch(const Workdir& dir, const std::vector<std::string>& args) {
-  RunSettings settings;
-  settings.binary = FERNLADER;
-  return run_program(dir, args, settings);
 }
 
 TEST(Fernlader, DownloadsAndKeepsTheEarlierFileOnFailure) {

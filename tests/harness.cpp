@@ -24,11 +24,11 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-}  // namespace
-
 bool running_as_root() {
   return ::geteuid() == 0;
 }
+
+}  // namespace
 
 Workdir::Workdir() {
   std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-XXXXXX").string();
@@ -145,6 +145,13 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
   bool reading = true;
   bool err_open = true;
   char buffer[65536];
+  // Appends what the pipe has ready; false once its writing end is closed.
+  const auto take = [&buffer](int fd, std::string& into) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    into.append(buffer, static_cast<size_t>(n));
+    return true;
+  };
   while (reading || err_open) {
     pollfd p[2] = {{reading ? pipe_fds[0] : -1, POLLIN, 0},
                    {err_open ? err_fds[0] : -1, POLLIN, 0}};
@@ -155,26 +162,12 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
     }
     if (ready <= 0) continue;
     if (reading && p[0].revents != 0) {
-      const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-      if (n <= 0) {
-        reading = false;
-      } else {
-        result.out.append(buffer, static_cast<size_t>(n));
-        if (settings.stdout_mode == Stdout::reader_gone_after_first_line &&
-            result.out.find('\n') != std::string::npos) {
-          reading = false;
-        }
-      }
+      reading = take(pipe_fds[0], result.out) &&
+                !(settings.stdout_mode == Stdout::reader_gone_after_first_line &&
+                  result.out.find('\n') != std::string::npos);
       if (!reading) ::close(pipe_fds[0]);
     }
-    if (err_open && p[1].revents != 0) {
-      const ssize_t n = ::read(err_fds[0], buffer, sizeof buffer);
-      if (n <= 0) {
-        err_open = false;
-      } else {
-        result.err.append(buffer, static_cast<size_t>(n));
-      }
-    }
+    if (err_open && p[1].revents != 0) err_open = take(err_fds[0], result.err);
   }
   if (reading) ::close(pipe_fds[0]);
   ::close(err_fds[0]);
@@ -229,6 +222,10 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 std::string dots(int n) {
   return std::string(static_cast<size_t>(n), '.');
+}
+
+std::string cannot(const std::string& name, const std::string& verb, const std::string& why) {
+  return "sprachsieb: \"" + name + "\" kann nicht " + verb + " werden: " + why + "\n";
 }
 
 std::string fixture(const std::string& name) {

@@ -48,9 +48,6 @@ struct RunSettings {
   bool unprivileged = false;
 };
 
-// True when the tests run as root.
-bool running_as_root();
-
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings = {});
 
@@ -64,5 +61,10 @@ std::string crlf(const std::vector<std::string>& lines);
 std::string dots(int n);
 std::string fixture(const std::string& name);
 std::string read_file(const std::string& file);
+// The first line of woerter.sonderzeichen, without its line end.
+inline const std::string LOG_HEADER = "Sonderzeichen, die nicht benutzt wurden:";
+// The line on standard error for a file that cannot be read or written (`verb` "gelesen" or
+// "geschrieben").
+std::string cannot(const std::string& name, const std::string& verb, const std::string& why);
 
 }  // namespace e2e

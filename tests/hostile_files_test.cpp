@@ -9,17 +9,12 @@ namespace e2e {
 namespace {
 
 const std::string LOG = "woerter.sonderzeichen";
-const std::string LOG_HEADER = "Sonderzeichen, die nicht benutzt wurden:";
 const std::string OUTSIDE = "maus\n";  // the outside file, which a link points to
 
 enum class Kind { fifo, directory, link };
 
 const char* kind_name(Kind k) {
   return k == Kind::fifo ? "FIFO" : k == Kind::directory ? "directory" : "link";
-}
-
-std::string cannot(const std::string& name, const std::string& verb, const std::string& why) {
-  return "sprachsieb: \"" + name + "\" kann nicht " + verb + " werden: " + why + "\n";
 }
 
 std::string console(int forbidden, int found) {

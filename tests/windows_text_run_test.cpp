@@ -10,8 +10,6 @@
 namespace e2e {
 namespace {
 
-const std::string LOG_HEADER = "Sonderzeichen, die nicht benutzt wurden:";
-
 // The text as the Windows code page stores it: characters up to U+00FF as their byte, the
 // others of the code page at 0x80..0x9F.
 std::string windows_of(const std::string& utf8) {

@@ -14,31 +14,35 @@ text::TextFile open_reject_log() {
   return text::open_text_file(REJECT_LOG_FILE, text::FileMode::append);
 }
 
-void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
-                       std::string_view word) {
+namespace {
+
+// Hands the pieces of one entry, line end included, to `put` one after the other: the file's
+// buffer and a list of entries get the same bytes.
+template <typename Put>
+void put_rejected_word(Put put, std::string_view character, uint32_t code, std::string_view word) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-  // The pieces go straight into the file's buffer, one after the other.
-  text::file_print(log, "Zeichen ", false);
-  text::file_print(log, character, false);
-  text::file_print(log, " (", false);
-  text::file_print(log, std::string_view(digits, static_cast<size_t>(end - digits)), false);
-  text::file_print(log, ") im Wort \"", false);
-  text::file_print(log, word, false);
-  text::file_print(log, "\" nicht erlaubt.", true);
+  put("Zeichen ");
+  put(character);
+  put(" (");
+  put(std::string_view(digits, static_cast<size_t>(end - digits)));
+  put(") im Wort \"");
+  put(word);
+  put("\" nicht erlaubt.\r\n");
+}
+
+}  // namespace
+
+void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
+                       std::string_view word) {
+  put_rejected_word([&log](std::string_view piece) { text::file_print(log, piece, false); },
+                    character, code, word);
 }
 
 void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,
                           std::string_view word) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-  entries += "Zeichen ";
-  entries += character;
-  entries += " (";
-  entries.append(digits, static_cast<size_t>(end - digits));
-  entries += ") im Wort \"";
-  entries += word;
-  entries += "\" nicht erlaubt.\r\n";
+  put_rejected_word([&entries](std::string_view piece) { entries += piece; }, character, code,
+                    word);
 }
 
 void log_rejected_entries(text::TextFile& log, std::string_view entries) {

@@ -268,12 +268,13 @@ struct WordKey {
   }
 };
 
-// Below, equal to or above zero as the place sorts before the word, begins with it or sorts
-// after it.
-int compare_place(const char* runs, size_t place, const WordKey& key, std::string_view word) {
-  const int c = key.compare(key_at(runs + place));
+// Below, equal to or above zero as the place (whose key is `place_key`) sorts before the word,
+// begins with it or sorts after it.
+int compare_place(const char* place, uint64_t place_key, const WordKey& key,
+                  std::string_view word) {
+  const int c = key.compare(place_key);
   if (c != 0 || key.is_whole) return c;
-  return std::memcmp(runs + place, word.data(), word.size());
+  return std::memcmp(place, word.data(), word.size());
 }
 
 // Whether a place of the sorted bucket [from, to) begins with the word (of at most
@@ -291,10 +292,8 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
   size_t high = end_sample;
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
-    int c = key.compare(buckets.samples[middle]);
-    if (c == 0 && !key.is_whole) {
-      c = std::memcmp(r + buckets.places[middle * SAMPLED], word.data(), word.size());
-    }
+    const int c =
+        compare_place(r + buckets.places[middle * SAMPLED], buckets.samples[middle], key, word);
     if (c == 0) return true;
     if (c < 0) {
       low = middle + 1;
@@ -308,7 +307,8 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
   size_t place_high = low == end_sample ? to : low * SAMPLED;
   while (place_low < place_high) {
     const size_t middle = place_low + (place_high - place_low) / 2;
-    const int c = compare_place(r, buckets.places[middle], key, word);
+    const char* place = r + buckets.places[middle];
+    const int c = compare_place(place, key_at(place), key, word);
     if (c == 0) return true;
     if (c < 0) {
       place_low = middle + 1;

@@ -12,14 +12,13 @@ inline constexpr std::string_view ALLOWED_CHARS = "abcdefghijklmnopqrstuvwxyz012
 inline constexpr std::string_view LETTERS = "abcdefghijklmnopqrstuvwxyz";
 inline constexpr std::string_view DIGITS = "0123456789";
 
-enum : uint8_t { IS_ALLOWED = 1, IS_LETTER = 2, IS_DIGIT = 4, IS_HYPHEN = 8 };
+enum : uint8_t { IS_ALLOWED = 1, IS_LETTER = 2, IS_DIGIT = 4 };
 
 constexpr std::array<uint8_t, 256> make_byte_classes() {
   std::array<uint8_t, 256> classes{};
   for (char c : ALLOWED_CHARS) classes[static_cast<unsigned char>(c)] |= IS_ALLOWED;
   for (char c : LETTERS) classes[static_cast<unsigned char>(c)] |= IS_LETTER;
   for (char c : DIGITS) classes[static_cast<unsigned char>(c)] |= IS_DIGIT;
-  classes['-'] |= IS_HYPHEN;
   return classes;
 }
 
