@@ -24,6 +24,38 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
+// Copies of programs in a directory that every user may enter, removed when the tests end.
+class CopiesForEveryone {
+ public:
+  ~CopiesForEveryone() {
+    std::error_code ignored;
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
+  }
+  const std::string& of(const std::string& binary) {
+    std::string& copy = copies_[binary];
+    if (!copy.empty()) return copy;
+    if (dir_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-bin-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+      ::chmod(pattern.c_str(), 0755);
+      dir_ = pattern;
+    }
+    copy = dir_ + "/" + std::to_string(copies_.size()) + "-" + fs::path(binary).filename().string();
+    fs::copy_file(binary, copy);
+    ::chmod(copy.c_str(), 0755);
+    return copy;
+  }
+
+ private:
+  std::string dir_;
+  std::map<std::string, std::string> copies_;
+};
+
+std::string copy_for_everyone(const std::string& binary) {
+  static CopiesForEveryone copies;
+  return copies.of(binary);
+}
+
 bool running_as_root() {
   return ::geteuid() == 0;
 }
@@ -98,6 +130,8 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
   if (::pipe(pipe_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
   const bool drop_root = settings.unprivileged && running_as_root();
   if (drop_root) ::chmod(dir.path.c_str(), 0777);
+  // The build may lie below a directory that only root may enter: the other user runs a copy.
+  const std::string program = drop_root ? copy_for_everyone(binary) : binary;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipe_fds[0]);
@@ -130,10 +164,10 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
     }
     for (const auto& [name, value] : settings.environment) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(pipe_fds[1]);
