@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "harness.hpp"
 
@@ -141,6 +143,17 @@ std::vector<Case> cases() {
        console("t.txt", 1, 2),
        cannot(LOG, "geschrieben", "ist ein Verzeichnis"),
        joined({created_list(), results_of_input()})},
+      // An absent list that cannot be created is no failure; the result files are.
+      {"directory without write permission and without woerter.nicht",
+       {"t.txt"},
+       [](const Workdir& d) { d.set_mode(".", 0555); },
+       true,
+       1,
+       console("t.txt", 1, 2),
+       cannot("woerter.anzahl", "geschrieben", "keine Berechtigung") +
+           cannot("woerter.liste", "geschrieben", "keine Berechtigung") +
+           cannot("woerter.laenge", "geschrieben", "keine Berechtigung"),
+       log_of_input()},
       {"--help", {"--help"}, nothing, false, 0, "", "", {}},
       {"-h", {"-h"}, nothing, false, 0, "", "", {}},
       {"--version", {"--version"}, nothing, false, 0, "sprachsieb 1.2\n", "", {}},
@@ -227,63 +240,107 @@ std::string distinct_words(int count) {
   return input;
 }
 
-TEST(Failures, TerminatedRunLeavesTheEarlierResultFilesAndNoNewFile) {
-  Workdir outside;
-  outside.write("gross.txt", distinct_words(400000));
-  const std::string input = outside.path + "/gross.txt";
-  // The run is stopped as soon as its first new file appears, then terminated; a run that has
-  // already renamed it is let go and tried again.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    Workdir dir;
-    for (const std::string& f : RESULT_FILES) dir.write(f, OLD_RESULT);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, dir.path.c_str(), IN_CREATE), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
-      ::execl(SPRACHSIEB_BINARY, SPRACHSIEB_BINARY, input.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
+// Starts a run on `input` in `dir` with `signal_number` ignored or at its default, as the run's
+// parent may have left it, stops the run as soon as its first new file appears and sends it that
+// signal. `status` is the run's wait status, or stays empty when the run had already renamed the
+// file when it stopped.
+void signal_while_writing(const Workdir& dir, const std::string& input, int signal_number,
+                          bool ignored, std::optional<int>& status) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.path.c_str(), IN_CREATE), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
+    ::signal(signal_number, ignored ? SIG_IGN : SIG_DFL);
+    ::execl(SPRACHSIEB_BINARY, SPRACHSIEB_BINARY, input.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string new_file;
+  alignas(inotify_event) char events[4096];
+  while (new_file.empty()) {
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 30000) != 1) ::kill(child, SIGKILL);
+    ASSERT_EQ(ready.revents, POLLIN) << "no new file within 30 s";
+    const ssize_t n = ::read(watch, events, sizeof events);
+    ASSERT_GT(n, 0);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      const std::string name = e->len > 0 ? e->name : "";
+      if (name.find(".neu-") != std::string::npos) new_file = name;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
-    std::string new_file;
-    alignas(inotify_event) char events[4096];
-    while (new_file.empty()) {
-      pollfd ready{watch, POLLIN, 0};
-      if (::poll(&ready, 1, 30000) != 1) ::kill(child, SIGKILL);
-      ASSERT_EQ(ready.revents, POLLIN) << "no new file within 30 s";
-      const ssize_t n = ::read(watch, events, sizeof events);
-      ASSERT_GT(n, 0);
-      for (ssize_t at = 0; at < n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-        const std::string name = e->len > 0 ? e->name : "";
-        if (name.find(".neu-") != std::string::npos) new_file = name;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+  }
+  ::kill(child, SIGSTOP);
+  // Only a stopped run is looked at: until then it may still rename the file.
+  int stopped = 0;
+  ASSERT_EQ(::waitpid(child, &stopped, WUNTRACED), child);
+  ::close(watch);
+  if (!WIFSTOPPED(stopped)) return;  // it ended before the stop
+  struct stat info;
+  const bool caught = ::stat((dir.path + "/" + new_file).c_str(), &info) == 0;
+  if (caught) ::kill(child, signal_number);
+  ::kill(child, SIGCONT);
+  int ended = 0;
+  ::waitpid(child, &ended, 0);
+  if (caught) status = ended;
+}
+
+// A hang-up, an interrupt or a termination while a result file is written ends the run as the
+// signal does, with the earlier result files whole and no new file left; a signal that the run
+// was started with ignored (as nohup leaves a hang-up) stays ignored, and the run ends with the
+// new results.
+TEST(Failures, SignalWhileAResultFileIsWritten) {
+  constexpr int WORDS = 400000;
+  Workdir outside;
+  const std::string words = distinct_words(WORDS);
+  outside.write("gross.txt", words);
+  const std::string input = outside.path + "/gross.txt";
+  // Every count is 1 and every word has eight letters: the sort by count and the one by length
+  // exchange nothing, so the first file keeps the text's order and the last the alphabetical one.
+  std::vector<std::string> in_text_order;
+  for (size_t at = 0; at < words.size(); at = words.find('\n', at) + 1) {
+    in_text_order.push_back(words.substr(at, words.find('\n', at) - at));
+  }
+  std::vector<std::string> counted;
+  for (const std::string& w : in_text_order) counted.push_back(" 1 " + w);
+  std::vector<std::string> alphabetical = in_text_order;
+  std::sort(alphabetical.begin(), alphabetical.end());
+  const Files new_results = {{"woerter.anzahl", crlf(counted)},
+                             {"woerter.liste", crlf(alphabetical)},
+                             {"woerter.laenge", crlf(alphabetical)}};
+  struct Case {
+    int signal_number;
+    bool ignored;
+  };
+  for (const Case c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGHUP, true}}) {
+    SCOPED_TRACE(::strsignal(c.signal_number) + std::string(c.ignored ? ", ignored" : ""));
+    // A run that has already renamed the file when it stops is let go and tried again.
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+      Workdir dir;
+      for (const std::string& f : RESULT_FILES) dir.write(f, OLD_RESULT);
+      signal_while_writing(dir, input, c.signal_number, c.ignored, status);
+      if (HasFatalFailure()) return;
+      if (!status) continue;
+      if (c.ignored) {
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal_number) << *status;
+      }
+      for (const std::string& f : RESULT_FILES) {
+        const std::string& expected = c.ignored ? new_results.at(f) : OLD_RESULT;
+        EXPECT_TRUE(dir.read(f) == expected) << f << " holds " << dir.read(f).size() << " bytes";
+      }
+      for (const auto& [name, bytes] : dir.files()) {
+        EXPECT_EQ(name.find(".neu-"), std::string::npos) << name;
       }
     }
-    ::kill(child, SIGSTOP);
-    // Only a stopped run is looked at: until then it may still rename the file.
-    int stopped = 0;
-    ASSERT_EQ(::waitpid(child, &stopped, WUNTRACED), child);
-    ::close(watch);
-    if (!WIFSTOPPED(stopped)) continue;  // it ended before the stop
-    struct stat info;
-    const bool caught = ::stat((dir.path + "/" + new_file).c_str(), &info) == 0;
-    if (caught) ::kill(child, SIGTERM);
-    ::kill(child, SIGCONT);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!caught) continue;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    for (const std::string& f : RESULT_FILES) EXPECT_EQ(dir.read(f), OLD_RESULT) << f;
-    for (const auto& [name, bytes] : dir.files()) {
-      EXPECT_EQ(name.find(".neu-"), std::string::npos) << name;
-    }
-    return;
+    EXPECT_TRUE(status.has_value()) << "no run was caught while it wrote a result file";
   }
-  FAIL() << "no run was caught while it wrote a result file";
 }
 
 TEST(Failures, FullDiskKeepsTheEarlierResultFilesWhole) {

@@ -70,6 +70,7 @@ Workdir::Workdir() {
 
 Workdir::~Workdir() {
   std::error_code ignored;
+  ::chmod(path.c_str(), 0700);  // a test may have closed it
   fs::remove_all(path, ignored);
 }
 
@@ -129,7 +130,13 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
   int err_fds[2];
   if (::pipe(pipe_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
   const bool drop_root = settings.unprivileged && running_as_root();
-  if (drop_root) ::chmod(dir.path.c_str(), 0777);
+  if (drop_root) {
+    // Everyone may do in it what its owner may: a directory the test closed stays closed.
+    struct stat info {};
+    ::stat(dir.path.c_str(), &info);
+    const mode_t owner = info.st_mode & S_IRWXU;
+    ::chmod(dir.path.c_str(), owner | owner >> 3 | owner >> 6);
+  }
   // The build may lie below a directory that only root may enter: the other user runs a copy.
   const std::string program = drop_root ? copy_for_everyone(binary) : binary;
   const pid_t child = ::fork();

@@ -44,7 +44,7 @@ struct RunSettings {
   std::string binary;  // the program to run; the built one when empty
   double timeout_seconds = 120;
   // Run as an ordinary user (nobody) when the tests run as root, so that permissions count; the
-  // working directory is then opened to everyone.
+  // working directory is then opened to everyone as far as it is open to its owner.
   bool unprivileged = false;
 };
 

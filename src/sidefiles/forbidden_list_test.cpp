@@ -7,6 +7,9 @@
 namespace sidefiles {
 namespace {
 
+// The most places a bucket of a small list holds and is still scanned.
+constexpr size_t SORTED_BOUND = 8192;
+
 ForbiddenList list_of(const std::vector<std::string>& lines) {
   ForbiddenList list;
   for (const std::string& line : lines) add_forbidden_line(list, line);
@@ -38,6 +41,43 @@ TEST(ForbiddenList, CandidateMustOccurInsideOneEntry) {
   for (const Case& c : cases) EXPECT_EQ(is_forbidden(list, c.word), c.forbidden) << c.word;
   const ForbiddenList empty = list_of({});
   EXPECT_FALSE(is_forbidden(empty, "abc"));
+}
+
+// "haus" followed by three letters, `count` times, from "zzz" down, so that the places of "haus"
+// stand in the reverse of their sorted order; and a bucket of "boot" just above the bound, so
+// that the list has sorted buckets as well.
+std::vector<std::string> lines_around_the_bound(size_t count) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < count; ++i) {
+    std::string line = "haus";
+    for (size_t rest = i, k = 0; k < 3; ++k, rest /= 26)
+      line.insert(4, 1, "zyxwvutsrqponmlkjihgfedcba"[rest % 26]);
+    lines.push_back(line);
+  }
+  lines.insert(lines.end(), SORTED_BOUND + 1, "boot");
+  return lines;
+}
+
+// A bucket of places is scanned up to the bound and searched by halving above it: at the bound
+// and on either side of it, the words of the text "hausz haus boot tor", the last lines of each
+// list and words of no line are told apart as a plain search of the lines tells them.
+TEST(ForbiddenList, LookupAtTheBoundWhereHalvingBegins) {
+  for (const size_t count : {SORTED_BOUND - 1, SORTED_BOUND, SORTED_BOUND + 1}) {
+    const std::vector<std::string> lines = lines_around_the_bound(count);
+    const ForbiddenList list = list_of(lines);
+    const PlaceBuckets<uint32_t>& buckets = list.index.narrow;
+    ASSERT_EQ(buckets.sorted_above, SORTED_BOUND);
+    const uint32_t haus = bucket_of("haus", buckets.bucket_bits);
+    ASSERT_EQ(buckets.bucket_start[haus + 1] - buckets.bucket_start[haus], count);
+    const uint32_t boot = bucket_of("boot", buckets.bucket_bits);
+    ASSERT_EQ(buckets.bucket_start[boot + 1] - buckets.bucket_start[boot], SORTED_BOUND + 1);
+    for (const std::string word :
+         {"hausz", "haus", "boot", "tor", "hausnwz", "hausnwy", "hausnwx", "hausa", "bootz"}) {
+      bool inside = false;
+      for (const std::string& line : lines) inside = inside || line.find(word) != std::string::npos;
+      EXPECT_EQ(is_forbidden(list, word), inside) << count << " " << word;
+    }
+  }
 }
 
 TEST(ForbiddenList, IndexAgreesWithPlainSearch) {

@@ -81,6 +81,7 @@ TEST(WordExtraction, CandidateRulesAndHyphenVariants) {
       {"abcd-e", {"abcd-e", "abcde"}},
       {"-abc", {"abc"}},
       {"abc-", {"abc"}},
+      {"haus- boot", {"haus", "boot"}},  // a hyphen last, not third or fourth, and no line end
       {"-ab", {}},
       {"ab-cd-ef", {"abcd-ef", "abcdef"}},
       {"abcd-ef-gh", {"abcd-ef-gh", "abcdef-gh", "abcdefgh"}},

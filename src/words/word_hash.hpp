@@ -33,4 +33,11 @@ inline uint64_t hash_next(const HashKey& key, uint64_t h, uint64_t c) {
   return fold_product(h ^ key.word[2], c ^ key.word[3]);
 }
 
+// The hash whose upper bits pick a word's slot: the word's hash mixed once more, since the
+// upper bits of one product follow chunks that differ in a few low bits only (numbered words)
+// closely enough to pile such words up under a few keys in a hundred.
+inline uint64_t slot_hash(const HashKey& key, uint64_t h) {
+  return fold_product(h, key.word[0] | 1);
+}
+
 }  // namespace words

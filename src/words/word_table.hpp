@@ -132,7 +132,9 @@ class WordTable {
 
   Key padded_word_key(const char* word, size_t length) const;
   Key word_key(std::string_view word) const;
-  size_t home_slot(uint64_t hash) const { return static_cast<size_t>(hash >> index_shift_); }
+  size_t home_slot(uint64_t hash) const {
+    return static_cast<size_t>(slot_hash(key_, hash) >> index_shift_);
+  }
   size_t find_slot(std::string_view word, const Key& key) const;
   Registration register_with_key(std::string_view word, const Key& key,
                                  const NewWordFilter* filter);

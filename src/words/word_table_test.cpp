@@ -211,7 +211,7 @@ TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
   }
 }
 
-// Words of at most 8 bytes whose hash under `key` has the same upper `bits` bits.
+// Words of at most 8 bytes whose slot hash under `key` has the same upper `bits` bits.
 std::vector<std::string> colliding_words(const HashKey& key, int bits, size_t count) {
   std::vector<std::string> words;
   for (uint64_t n = 0; words.size() < count; ++n) {
@@ -219,7 +219,7 @@ std::vector<std::string> colliding_words(const HashKey& key, int bits, size_t co
     for (uint64_t m = n; m > 0; m /= 26) w += static_cast<char>('a' + m % 26);
     uint64_t c0 = 0;
     std::memcpy(&c0, w.data(), w.size());
-    if (hash_head(key, c0, 0) >> (64 - bits) == 0) words.push_back(w);
+    if (slot_hash(key, hash_head(key, c0, 0)) >> (64 - bits) == 0) words.push_back(w);
   }
   return words;
 }
@@ -313,6 +313,17 @@ TEST(WordTable, ADegenerateKeyIsLeftBehind) {
   EXPECT_EQ(t.size(), 20000);
   EXPECT_GE(t.rekeys(), 1);
   EXPECT_LT(t.insertion_probes(), 20000 * 3);
+}
+
+// A table made the ordinary way draws its own key: the words that drive the all-zero key to a new
+// one are nothing special to it, and no other table shares its key.
+TEST(WordTable, EachDefaultTableDrawsItsOwnKey) {
+  WordTable a;
+  WordTable b;
+  EXPECT_NE(std::memcmp(a.hash_key().word, b.hash_key().word, sizeof a.hash_key().word), 0);
+  for (int i = 0; i < 20000; ++i) a.register_word(std::to_string(i));
+  EXPECT_EQ(a.size(), 20000);
+  EXPECT_EQ(a.rekeys(), 0);
 }
 }  // namespace
 }  // namespace words
