@@ -40,17 +40,17 @@ class FailingFs {
   explicit FailingFs(const std::vector<Failing>& files) {
     mount_point = dir_.path + "/mnt";
     dir_.make_directory("mnt");
-    std::string spec = "{";
+    std::string layout = "{";
     for (const Failing& f : files) {
       dir_.write(f.name, f.bytes);
-      if (spec.size() > 1) spec += ",";
-      spec += "\"" + f.name + "\": {\"source\": \"" + dir_.path + "/" + f.name +
-              "\", \"size\": " + std::to_string(f.bytes.size());
-      if (f.eio_from >= 0) spec += ", \"eio_from\": " + std::to_string(f.eio_from);
-      if (f.ends_at >= 0) spec += ", \"ends_at\": " + std::to_string(f.ends_at);
-      spec += "}";
+      if (layout.size() > 1) layout += ",";
+      layout += "\"" + f.name + "\": {\"source\": \"" + dir_.path + "/" + f.name +
+                "\", \"size\": " + std::to_string(f.bytes.size());
+      if (f.eio_from >= 0) layout += ", \"eio_from\": " + std::to_string(f.eio_from);
+      if (f.ends_at >= 0) layout += ", \"ends_at\": " + std::to_string(f.ends_at);
+      layout += "}";
     }
-    dir_.write("spec.json", spec + "}");
+    dir_.write("layout.json", layout + "}");
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
       why = "/dev/fuse cannot be opened: " + std::string(std::strerror(errno));
       return;
@@ -58,7 +58,7 @@ class FailingFs {
     const std::string python =
         ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     const std::string script = std::string(TEST_TOOLS_DIR) + "/failing_fs.py";
-    const std::string spec_path = dir_.path + "/spec.json";
+    const std::string layout_path = dir_.path + "/layout.json";
     const std::string log = dir_.path + "/fs.log";
     child_ = ::fork();
     if (child_ == 0) {
@@ -66,7 +66,7 @@ class FailingFs {
       ::dup2(out, STDOUT_FILENO);
       ::dup2(out, STDERR_FILENO);
       ::execlp(python.c_str(), python.c_str(), script.c_str(), mount_point.c_str(),
-               spec_path.c_str(), static_cast<char*>(nullptr));
+               layout_path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // Mounted once the first file shows on it.

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A FUSE file system whose files fail as they are told, for the tests of read failures.
 
-    failing_fs.py MOUNTPOINT SPEC
+    failing_fs.py MOUNTPOINT LAYOUT
 
-SPEC is a JSON file: {"NAME": {"source": PATH, "size": BYTES, "eio_from": OFFSET,
+LAYOUT is a JSON file: {"NAME": {"source": PATH, "size": BYTES, "eio_from": OFFSET,
 "ends_at": OFFSET}, ...}. Each file shows the size given and the bytes of its source; a read that
 reaches "eio_from" fails with EIO once it has handed over the bytes before it, and the data ends
 early at "ends_at", as if the file had been cut while it was read. Runs in the foreground until
@@ -21,9 +21,9 @@ except ImportError:
 
 
 class FailingFiles(Operations):
-    def __init__(self, spec):
+    def __init__(self, layout):
         self.files = {}
-        for name, f in spec.items():
+        for name, f in layout.items():
             with open(f["source"], "rb") as source:
                 self.files[name] = dict(f, data=source.read())
 
@@ -50,8 +50,8 @@ class FailingFiles(Operations):
 
 
 def main():
-    with open(sys.argv[2]) as spec:
-        files = FailingFiles(json.load(spec))
+    with open(sys.argv[2]) as layout:
+        files = FailingFiles(json.load(layout))
     # direct_io: every read reaches this process, none is answered from the page cache.
     FUSE(files, sys.argv[1], foreground=True, direct_io=True, ro=True)
 
