@@ -55,7 +55,9 @@ std::string console_for(const std::string& name, const std::string& reading, int
          sorts + elapsed_line();
 }
 
-TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
+// An empty text replaces the old results and the log; a run without a text to read shows the
+// same console and leaves every file as it was.
+TEST(AnalysisRun, EmptyTextReplacesOldResultsAndTheLogNoTextLeavesThem) {
   struct Case {
     std::vector<std::string> args;
     std::string shown_name;
@@ -71,10 +73,11 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
     for (const char* f : {"woerter.anzahl", "woerter.liste", "woerter.laenge"})
       dir.write(f, "alt\r\n");
     dir.write("woerter.sonderzeichen", "alte Zeilen\r\n");
+    const auto before = dir.files();
     const RunResult r = run_program(dir, c.args);
     EXPECT_EQ(r.exit_status, c.status) << c.shown_name;
     EXPECT_EQ(normalise_elapsed(r.out), console_for(c.shown_name, "0", 0, 0, "0"));
-    const std::map<std::string, std::string> expected = {
+    const std::map<std::string, std::string> replaced = {
         {"leer.txt", ""},
         {"woerter.nicht", ""},
         {"woerter.sonderzeichen", crlf({LOG_HEADER})},
@@ -82,7 +85,7 @@ TEST(AnalysisRun, EmptyRunsReplaceOldResultsAndResetTheLog) {
         {"woerter.liste", ""},
         {"woerter.laenge", ""},
     };
-    EXPECT_EQ(dir.files(), expected) << c.shown_name;
+    EXPECT_EQ(dir.files(), c.status == 0 ? replaced : before) << c.shown_name;
   }
 }
 

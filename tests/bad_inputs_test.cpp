@@ -66,15 +66,15 @@ TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
     if (name == "ordner") dir.make_directory(name);
     dir.write("woerter.nicht", "verboten\n");
     dir.write("woerter.liste", "alte liste\r\n");
+    if (name == "woerter.sonderzeichen") dir.write(name, "altes Log\r\n");
     const RunResult r = run_program(dir, {name});
     EXPECT_EQ(r.exit_status, name == "ordner" ? 1 : 0) << name;
     EXPECT_EQ(dir.read("woerter.nicht"), "verboten\n") << name;
-    // The log holds only its header when it is read: the run reads what was there at opening.
-    const std::string expected_liste =
-        name == "woerter.sonderzeichen"
-            ? crlf({"benutzt", "die", "nicht", "sonderzeichen", "wurden"})
-        : name == "woerter.liste" ? crlf({"alte", "liste"})
-                                  : "";
+    // The run reads what was there at opening: the earlier log, the earlier list.
+    const std::string expected_liste = name == "woerter.sonderzeichen" ? crlf({"altes", "log"})
+                                       : name == "woerter.liste"       ? crlf({"alte", "liste"})
+                                       : name == "ordner"              ? "alte liste\r\n"
+                                                                       : "";
     EXPECT_EQ(dir.read("woerter.liste"), expected_liste) << name;
   }
 }

@@ -1,6 +1,7 @@
 // A run that fails says so: one line on standard error for each file it could not read or write,
 // exit status 1 (2 without a file name), standard output as in every other run, the run going on
-// to its end, and the result files replaced only whole.
+// to its end, and the result files replaced only whole. A run without a text to read touches no
+// file at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -34,11 +35,11 @@ const std::string USAGE_LINE =
 
 using Files = std::map<std::string, std::string>;
 
-std::string console(const std::string& name, int lines, int found) {
-  return banner() + "0 verbotene Domains eingelesen.\n" + "Zu analysierende Datei: " + name + "\n" +
-         "Einlesen" + std::to_string(lines) + " Zeilen \n" + "0 Extrazeichen gewandelt.\n" +
-         std::to_string(found) + " Woerter gefunden.\n" + "Sortieren\nSortieren\nSortieren\n" +
-         elapsed_line();
+std::string console(const std::string& name, int lines, int found, int forbidden = 0) {
+  return banner() + std::to_string(forbidden) + " verbotene Domains eingelesen.\n" +
+         "Zu analysierende Datei: " + name + "\n" + "Einlesen" + std::to_string(lines) +
+         " Zeilen \n" + "0 Extrazeichen gewandelt.\n" + std::to_string(found) +
+         " Woerter gefunden.\n" + "Sortieren\nSortieren\nSortieren\n" + elapsed_line();
 }
 
 // What a run leaves in place of the old files.
@@ -48,16 +49,10 @@ Files created_list() {
 Files log_of_input() {
   return {{LOG, crlf({LOG_HEADER, "Zeichen ^ (94) im Wort \"x^y\" nicht erlaubt."})}};
 }
-Files empty_log() {
-  return {{LOG, crlf({LOG_HEADER})}};
-}
 Files results_of_input() {
   return {{"woerter.anzahl", crlf({" 1 haus", " 1 maus"})},
           {"woerter.liste", crlf({"haus", "maus"})},
           {"woerter.laenge", crlf({"haus", "maus"})}};
-}
-Files empty_results() {
-  return {{"woerter.anzahl", ""}, {"woerter.liste", ""}, {"woerter.laenge", ""}};
 }
 Files joined(std::initializer_list<Files> parts, const std::string& without = "") {
   Files all;
@@ -84,7 +79,7 @@ void nothing(const Workdir&) {}
 
 std::vector<Case> cases() {
   const Files done = joined({created_list(), log_of_input(), results_of_input()});
-  const Files emptied = joined({created_list(), empty_log(), empty_results()});
+  const Files untouched;
   std::vector<Case> all = {
       {"successful run", {"t.txt"}, nothing, false, 0, console("t.txt", 1, 2), "", done},
       {"missing input",
@@ -94,7 +89,7 @@ std::vector<Case> cases() {
        1,
        console("fehlt.txt", 0, 0),
        cannot("fehlt.txt", "gelesen", "nicht gefunden"),
-       emptied},
+       untouched},
       {"input without permission",
        {"t.txt"},
        [](const Workdir& d) { d.set_mode("t.txt", 0); },
@@ -102,7 +97,7 @@ std::vector<Case> cases() {
        1,
        console("t.txt", 0, 0),
        cannot("t.txt", "gelesen", "keine Berechtigung"),
-       emptied},
+       untouched},
       {"input is a directory",
        {"ordner"},
        [](const Workdir& d) { d.make_directory("ordner"); },
@@ -110,9 +105,25 @@ std::vector<Case> cases() {
        1,
        console("ordner", 0, 0),
        cannot("ordner", "gelesen", "ist ein Verzeichnis"),
-       emptied},
-      {"no argument", {}, nothing, false, 2, console("", 0, 0), USAGE_LINE, emptied},
-      {"only -nohtml", {"-nohtml"}, nothing, false, 2, console("", 0, 0), USAGE_LINE, emptied},
+       untouched},
+      {"no argument", {}, nothing, false, 2, console("", 0, 0), USAGE_LINE, untouched},
+      {"only -nohtml", {"-nohtml"}, nothing, false, 2, console("", 0, 0), USAGE_LINE, untouched},
+      {"only switches",
+       {"-nonumber", "-nohtml"},
+       nothing,
+       false,
+       2,
+       console("", 0, 0),
+       USAGE_LINE,
+       untouched},
+      {"missing input beside a forbidden list",
+       {"fehlt.txt"},
+       [](const Workdir& d) { d.write("woerter.nicht", "haus\n"); },
+       false,
+       1,
+       console("fehlt.txt", 0, 0, 1),
+       cannot("fehlt.txt", "gelesen", "nicht gefunden"),
+       untouched},
       {"woerter.nicht a directory",
        {"t.txt"},
        [](const Workdir& d) { d.make_directory("woerter.nicht"); },
@@ -192,12 +203,12 @@ TEST(Failures, TableOfRunsWithOldResultFiles) {
     dir.write("t.txt", INPUT);
     for (const std::string& f : RESULT_FILES) dir.write(f, OLD_RESULT);
     dir.write(LOG, OLD_LOG);
-    if (c.unprivileged) {
-      for (const std::string& f : RESULT_FILES) dir.set_mode(f, 0666);
-      dir.set_mode(LOG, 0666);
-    }
+    // Modes the umask would not give, so that a file replaced with the umask's mode shows.
+    for (const std::string& f : RESULT_FILES) dir.set_mode(f, c.unprivileged ? 0666 : 0640);
+    dir.set_mode(LOG, c.unprivileged ? 0666 : 0604);
     c.prepare(dir);
     const Files before = dir.files();
+    const std::map<std::string, unsigned> modes_before = dir.modes();
     RunSettings settings;
     settings.unprivileged = c.unprivileged;
     const RunResult r = run_program(dir, c.args, settings);
@@ -212,6 +223,25 @@ TEST(Failures, TableOfRunsWithOldResultFiles) {
     Files expected = before;
     for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
     EXPECT_EQ(dir.files(), expected) << c.what;
+    // A file that was there keeps its mode, also when it was replaced.
+    std::map<std::string, unsigned> modes = dir.modes();
+    for (const auto& [name, bytes] : c.changed) {
+      if (modes_before.count(name) == 0) modes.erase(name);
+    }
+    EXPECT_EQ(modes, modes_before) << c.what;
+  }
+}
+
+TEST(Failures, NewFilesGetTheModeOfTheUmask) {
+  Workdir dir;
+  dir.write("t.txt", INPUT);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const RunResult r = run_program(dir, {"t.txt"});
+  ASSERT_EQ(r.exit_status, 0);
+  for (const auto& [name, mode] : dir.modes()) {
+    if (name == "t.txt") continue;
+    EXPECT_EQ(mode, 0666 & ~mask) << name;
   }
 }
 

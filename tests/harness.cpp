@@ -123,6 +123,16 @@ std::map<std::string, std::string> Workdir::files() const {
   return found;
 }
 
+std::map<std::string, unsigned> Workdir::modes() const {
+  std::map<std::string, unsigned> found;
+  for (const auto& entry : fs::directory_iterator(path)) {
+    struct stat info;
+    if (::lstat(entry.path().c_str(), &info) != 0) throw std::runtime_error("lstat failed");
+    found[entry.path().filename().string()] = info.st_mode & 07777;
+  }
+  return found;
+}
+
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
                       const RunSettings& settings) {
   const std::string binary = settings.binary.empty() ? SPRACHSIEB_BINARY : settings.binary;

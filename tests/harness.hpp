@@ -26,6 +26,8 @@ struct Workdir {
   // Every regular file, by name; a directory shows as "<dir>", a FIFO as "<fifo>" and a
   // symbolic link as "<link>" followed by its target.
   std::map<std::string, std::string> files() const;
+  // The permission bits of every entry, by name (of a link itself, not of its target).
+  std::map<std::string, unsigned> modes() const;
 
   std::string path;
 };

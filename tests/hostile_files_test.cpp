@@ -72,8 +72,8 @@ TEST(HostileFiles, FifoDirectoryOrLinkInThePlaceOfEachSideFile) {
         expected["woerter.anzahl"] = crlf({" 1 haus"});
         expected["woerter.liste"] = crlf({"haus"});
         expected["woerter.laenge"] = crlf({"haus"});
-      } else if (kind == Kind::link && name != LOG) {
-        // A result file replaces the link; the outside file stays as it was.
+      } else if (kind == Kind::link) {
+        // A result file or the log replaces the link; the outside file stays as it was.
       } else {
         expected[name] = placeholder;
         const std::string why = kind == Kind::fifo        ? "ist keine gewoehnliche Datei"

@@ -78,8 +78,10 @@ diff <(awk '$1 !~ /^d/ {sub("^\\./usr/", "", $6); print $1, $6}' <<<"$contents" 
 [ -z "$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' <<<"$contents")" ]
 [ -z "$(awk '$2 != "root/root"' <<<"$contents")" ]
 info=$(dpkg-deb -I "$deb")
-# The libcurl bound set by hand, then what dpkg-shlibdeps found.
-grep -q '^ Depends: libcurl4 (>= 7\.85), .*libc6 (>= .*libcurl4 (>= ' <<<"$info"
+# The libcurl bound set by hand, higher than what dpkg-shlibdeps finds, and every package once.
+depends=$(sed -n 's/^ Depends: //p' <<<"$info")
+grep -q '^libcurl4 (>= 7\.85), .*libc6 (>= ' <<<"$depends"
+[ -z "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)" ]
 grep -q '^ Version: 1.2$' <<<"$info"
 grep -q '^  \.$' <<<"$info"  # the extended description has two paragraphs
 dpkg-deb -x "$deb" "$tmp/root"

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/run.hpp"
@@ -163,7 +165,8 @@ TEST(Workers, RandomTextsReachEveryPartOfTheRun) {
   EXPECT_NE(outcome.files.at("woerter.liste").find("hausboot\r\n"), std::string::npos);
 }
 
-// The program itself takes the number of workers from SPRACHSIEB_WORKERS.
+// The program itself takes the number of workers from SPRACHSIEB_WORKERS; a value that is not a
+// whole number from 1 to 64 is refused in one line on standard error, and the default taken.
 TEST(Workers, ProgramGivesTheSameBytesForEveryWorkerSetting) {
   Workdir dir;
   dir.write("text.txt", random_text(11, true));
@@ -175,11 +178,26 @@ TEST(Workers, ProgramGivesTheSameBytesForEveryWorkerSetting) {
   const RunResult one = run_program(dir, {"text.txt"}, with_workers("1"));
   const std::map<std::string, std::string> files = dir.files();
   ASSERT_EQ(one.exit_status, 0);
-  for (const std::string workers : {"2", "3", "15", "0", "x", ""}) {
-    const RunResult many = run_program(dir, {"text.txt"}, with_workers(workers));
-    EXPECT_EQ(many.exit_status, 0) << workers;
-    EXPECT_EQ(normalise_elapsed(many.out), normalise_elapsed(one.out)) << workers;
-    EXPECT_TRUE(dir.files() == files) << workers;
+  ASSERT_EQ(one.err, "");
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int default_workers = std::clamp(static_cast<int>(cores), 1, 8);
+  struct Case {
+    std::string value;
+    bool refused;
+  };
+  const Case cases[] = {{"1", false},  {"2", false}, {"3", false}, {"15", false},
+                        {"64", false}, {"0", true},  {"-1", true}, {"65", true},
+                        {"abc", true}, {"4x", true}, {"", true},   {"100", true}};
+  for (const Case& c : cases) {
+    const RunResult many = run_program(dir, {"text.txt"}, with_workers(c.value));
+    EXPECT_EQ(many.exit_status, 0) << c.value;
+    EXPECT_EQ(many.err, c.refused ? "sprachsieb: SPRACHSIEB_WORKERS=\"" + c.value +
+                                        "\" ist keine Zahl von 1 bis 64; es werden " +
+                                        std::to_string(default_workers) + " Threads benutzt\n"
+                                  : "")
+        << c.value;
+    EXPECT_EQ(normalise_elapsed(many.out), normalise_elapsed(one.out)) << c.value;
+    EXPECT_TRUE(dir.files() == files) << c.value;
   }
 }
 

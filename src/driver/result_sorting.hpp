@@ -11,8 +11,10 @@
 namespace driver {
 
 // The sorts one after the other on this thread; they leave the table in by-length order.
-void sort_results(words::WordTable& table, Failures& failures);
+// Without `write_files` the console is the same and no file is written.
+void sort_results(words::WordTable& table, Failures& failures, bool write_files = true);
 // The sorts side by side; the table stays as it is.
-void sort_results_side_by_side(const words::WordTable& table, Failures& failures);
+void sort_results_side_by_side(const words::WordTable& table, Failures& failures,
+                               bool write_files = true);
 
 }  // namespace driver

@@ -55,38 +55,57 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
 
 int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   Failures failures;
+  int workers = settings.workers;
+  if (workers <= 0) {
+    const WorkerCount count = worker_count();
+    if (count.refusal) print_error_line("sprachsieb: " + *count.refusal);
+    workers = count.workers;
+  }
+  // The text is opened before anything else, so that a run whose text cannot be read leaves
+  // every file as it was: no list is created, no log and no result file replaced.
+  const RunOptions options = parse_command_line(arguments);
+  const bool name_missing = options.input_path.empty();
+  intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
+  const bool opened = !name_missing && source.open_error() == 0;
+
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   failures.report(forbidden.read_failure);
   report_forbidden_count(forbidden.entry_count);
-  failures.report(sidefiles::reset_reject_log());
-  const RunOptions options = parse_command_line(arguments);
-  const bool name_missing = options.input_path.empty();
   if (name_missing) failures.report(missing_name_text());
 
   // Reading, conversion and extraction go together, a piece of the text at a time; each phase
   // reports in its turn.
   report_reading_start(options.input_path);
-  const int workers = settings.workers > 0 ? settings.workers : worker_count();
-  intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
-  if (!name_missing && source.open_error() != 0) {
+  if (!name_missing && !opened) {
     failures.report(
         text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
   }
   words::WordTable table(settings.table_capacity);
-  text::TextFile reject_log = sidefiles::open_reject_log();
+  text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
   WordCounting counting(table, forbidden, reject_log);
   int64_t converted = 0;
   const int64_t lines =
       count_words(source, options, workers, settings.block, table, counting, converted);
-  failures.report(sidefiles::close_reject_log(reject_log));
+  const int read_error = source.read_error();
+  if (read_error != 0) {
+    failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});
+  }
+  // Results of a part of the text, or found with a part of the list, would pass for whole ones.
+  const bool write_files = opened && read_error == 0 && !forbidden.read_in_part;
+  if (write_files) {
+    sidefiles::create_absent_forbidden_list();
+    failures.report(sidefiles::close_reject_log(reject_log));
+  } else {
+    reject_log = text::TextFile();  // the new log goes, the earlier one stays
+  }
   report_line_count(lines);
   report_conversion_count(converted);
   report_words_found(table.size(), table.overflowed());
 
   if (workers > 1) {
-    sort_results_side_by_side(table, failures);
+    sort_results_side_by_side(table, failures, write_files);
   } else {
-    sort_results(table, failures);
+    sort_results(table, failures, write_files);
   }
   if (name_missing) return EXIT_USAGE;
   return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;

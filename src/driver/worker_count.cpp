@@ -8,18 +8,25 @@
 
 namespace driver {
 
-int worker_count() {
+WorkerCount worker_count() {
   return worker_count(std::getenv("SPRACHSIEB_WORKERS"), std::thread::hardware_concurrency());
 }
 
-int worker_count(const char* variable, unsigned cores) {
-  if (variable != nullptr) {
-    int n = 0;
-    const char* end = variable + std::strlen(variable);
-    const auto [at, error] = std::from_chars(variable, end, n);
-    if (error == std::errc() && at == end && n >= 1) return std::min(n, MAX_WORKERS);
+WorkerCount worker_count(const char* variable, unsigned cores) {
+  WorkerCount count;
+  count.workers = std::clamp(static_cast<int>(std::min(cores, 1024u)), 1, MAX_DEFAULT_WORKERS);
+  if (variable == nullptr) return count;
+  int n = 0;
+  const char* end = variable + std::strlen(variable);
+  const auto [at, error] = std::from_chars(variable, end, n);
+  if (error == std::errc() && at == end && n >= 1 && n <= MAX_WORKERS) {
+    count.workers = n;
+    return count;
   }
-  return std::clamp(static_cast<int>(std::min(cores, 1024u)), 1, MAX_DEFAULT_WORKERS);
+  count.refusal = "SPRACHSIEB_WORKERS=\"" + std::string(variable) + "\" ist keine Zahl von 1 bis " +
+                  std::to_string(MAX_WORKERS) + "; es werden " + std::to_string(count.workers) +
+                  " Threads benutzt";
+  return count;
 }
 
 }  // namespace driver

@@ -24,6 +24,7 @@ InputFile::~InputFile() {
 bool InputFile::open(const std::string& path) {
   close();
   error_ = 0;
+  read_error_ = 0;
   if (path.empty()) {
     error_ = ENOENT;
     return false;
@@ -57,7 +58,11 @@ size_t InputFile::read(char* buffer, size_t most) {
     const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
     const ssize_t n = ::read(fd_, buffer, want);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the file shrank or cannot be read: the data ends here
+    if (n <= 0) {
+      // The data ends here; what follows is missing from it.
+      read_error_ = n < 0 ? errno : text::CUT_WHILE_READ;
+      break;
+    }
     size_t got = static_cast<size_t>(n);
     unread_ -= got;
     const void* stop = std::memchr(buffer, END_OF_DATA, got);

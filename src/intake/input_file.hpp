@@ -1,7 +1,8 @@
 // One input file as the program reads it: opened without blocking (a named pipe never waits for
 // a writer), read only when it is a regular file, and its data ends at its size taken when it
 // was opened or at its first 0x1A byte, whichever comes first. A file that cannot be opened, or
-// is not a regular file, has no data.
+// is not a regular file, has no data. A read that fails, or a file that ends before its size at
+// opening (it was cut while it was read), ends the data too, and read_error() says so.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,9 @@ class InputFile {
   // Reads the next bytes of the data into `buffer`, at most `most`; returns how many, 0 once the
   // data has ended (a read that fails ends it too).
   size_t read(char* buffer, size_t most);
+  // Why read() ended the data before its end (an errno value, or text::CUT_WHILE_READ), 0 while
+  // nothing failed.
+  int read_error() const { return read_error_; }
   // The size the file had when it was opened (0 when it is not open).
   uint64_t size() const { return size_; }
   // Reads up to `most` bytes from `offset` on, as they are in the file (a 0x1A byte among them
@@ -37,6 +41,7 @@ class InputFile {
  private:
   int fd_ = -1;
   int error_ = 0;
+  int read_error_ = 0;
   uint64_t unread_ = 0;  // bytes of the data not read yet
   uint64_t size_ = 0;
 };

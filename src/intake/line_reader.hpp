@@ -1,7 +1,8 @@
 // Reads a text file as lines. LF ends a line, together with up to two CRs right before it; a CR
 // that is the very last byte of the data is dropped; a 0x1A byte ends the data, and so does the
 // file's size taken when it was opened (see InputFile); a 0x00 byte ends the text of its line.
-// A file that cannot be opened, or is not a regular file, reads as a file without lines.
+// A file that cannot be opened, or is not a regular file, reads as a file without lines; one
+// whose reading fails reads as its lines up to the failure, and read_error() tells.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class LineReader {
   void open(const std::string& path);
   // Why the last open found no file to read (an errno value), 0 when it did.
   int open_error() const { return file_.error(); }
+  // Why the data ended before the end of the file (InputFile::read_error), 0 when it did not.
+  int read_error() const { return file_.read_error(); }
   bool at_end();
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();

@@ -45,6 +45,9 @@ class TextSource {
 
   // Why the file could not be opened (an errno value), 0 when it could.
   int open_error() const { return reader_.open_error(); }
+  // Why the text ended before the end of the file (an errno value, or text::CUT_WHILE_READ), 0
+  // when it did not; the lines handed on are then those before the failure.
+  int read_error() const { return reader_.read_error(); }
   TextReading reading() const { return reading_; }
   // Lines read so far.
   int64_t line_count() const { return line_count_; }

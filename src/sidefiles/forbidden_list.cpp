@@ -1,5 +1,7 @@
 #include "sidefiles/forbidden_list.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "intake/line_reader.hpp"
@@ -55,12 +57,12 @@ void finish_forbidden_list(ForbiddenList& list) {
 
 ForbiddenList load_forbidden_list() {
   ForbiddenList list;
-  const int created = text::create_absent_file(FORBIDDEN_FILE);
   intake::LineReader reader;
   reader.open(FORBIDDEN_FILE);
   const int error = reader.open_error();
-  // A list that could not be created is absent, not unreadable.
-  if (error != 0 && (error != ENOENT || created == EEXIST)) {
+  // Only where nothing of the name exists is the list absent; a dangling link is unreadable.
+  struct stat info;
+  if (error != 0 && (error != ENOENT || ::lstat(FORBIDDEN_FILE, &info) == 0)) {
     list.read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
   }
   // How the list is read is decided on its own data, as for the input.
@@ -73,9 +75,19 @@ ForbiddenList load_forbidden_list() {
       add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
     }
   }
+  if (reader.read_error() != 0) {
+    list = ForbiddenList();
+    list.read_failure =
+        text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, reader.read_error()};
+    list.read_in_part = true;
+  }
   reader.close();
   finish_forbidden_list(list);
   return list;
+}
+
+void create_absent_forbidden_list() {
+  text::create_absent_file(FORBIDDEN_FILE);
 }
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word) {

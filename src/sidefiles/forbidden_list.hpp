@@ -25,6 +25,9 @@ struct ForbiddenList {
   // Set when a woerter.nicht is there (a file, a link, anything) but could not be read; the
   // list is then empty.
   std::optional<text::FileFailure> read_failure;
+  // The reading failed after it had begun: the list is empty rather than a part of the user's,
+  // and a run must not write results made with it.
+  bool read_in_part = false;
   std::string scratch;
 };
 
@@ -33,9 +36,11 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line,
                         intake::TextReading reading = intake::TextReading::bytes);
 void finish_forbidden_list(ForbiddenList& list);
 
-// Creates woerter.nicht, empty, only when nothing of that name exists, and reads it, also
-// through a link (a shared list). It is never opened for writing otherwise.
+// Reads woerter.nicht, also through a link (a shared list); a list that is absent is empty.
 ForbiddenList load_forbidden_list();
+// Creates woerter.nicht, empty, only when nothing of that name exists; it is never opened for
+// writing otherwise. Not being able to is no failure: the list is then absent.
+void create_absent_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);
 

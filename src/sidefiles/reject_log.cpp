@@ -4,14 +4,10 @@
 
 namespace sidefiles {
 
-std::optional<text::FileFailure> reset_reject_log() {
-  text::TextFile log = text::open_text_file(REJECT_LOG_FILE, text::FileMode::write);
-  text::file_print(log, "Sonderzeichen, die nicht benutzt wurden:", true);
-  return text::close_file(log);
-}
-
 text::TextFile open_reject_log() {
-  return text::open_text_file(REJECT_LOG_FILE, text::FileMode::append);
+  text::TextFile log = text::open_text_file(REJECT_LOG_FILE, text::FileMode::replace);
+  text::file_print(log, "Sonderzeichen, die nicht benutzt wurden:", true);
+  return log;
 }
 
 namespace {

@@ -13,11 +13,9 @@ namespace sidefiles {
 
 inline constexpr const char* REJECT_LOG_FILE = "woerter.sonderzeichen";
 
-// Empties the log (or creates it) and writes its header. The log is written in its place (an
-// input file of its name reads what the reset left), and refused when something other than a
-// regular file stands there: a link, a FIFO, a device or a directory.
-std::optional<text::FileFailure> reset_reject_log();
-// Opens the log for the extraction phase; entries are buffered until close_reject_log.
+// Begins a new log with its header, for the extraction phase; entries are buffered. The log is
+// replaced whole, like a result file: the earlier log stays as it was until close_reject_log
+// puts the new one in its place, and a log that is never closed leaves it as it was.
 text::TextFile open_reject_log();
 // `character` is the disallowed character nearest the end of `word`, as it stands in the word;
 // `code` its value.

@@ -21,6 +21,8 @@ std::string failure_reason(int error) {
       return "kein Platz mehr auf dem Datentraeger";
     case SYMBOLIC_LINK:
       return "ist ein symbolischer Verweis";
+    case CUT_WHILE_READ:
+      return "wurde beim Lesen gekuerzt";
     default:
       return std::strerror(error);
   }

@@ -10,6 +10,8 @@ namespace text {
 inline constexpr int NOT_A_REGULAR_FILE = -1;
 // A symbolic link where the run writes a file that it does not replace whole.
 inline constexpr int SYMBOLIC_LINK = -2;
+// A file that ended, while it was read, before the size it had when it was opened.
+inline constexpr int CUT_WHILE_READ = -3;
 
 enum class FileAction { read, write };
 

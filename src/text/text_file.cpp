@@ -118,6 +118,20 @@ std::string random_name_beside(const std::string& path) {
   return name;
 }
 
+// Gives the new file the permission bits of the file it replaces, and its owner and group as far
+// as this process may; a link in the name's place lends nothing, the new file keeps the umask's.
+void take_mode_of(const std::string& path, int fd) {
+  struct stat old;
+  if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  // What may not be given is left as it is: the replacement goes ahead all the same.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    const int group_only = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    static_cast<void>(group_only);
+  }
+  const int moded = ::fchmod(fd, old.st_mode & 0777);
+  static_cast<void>(moded);
+}
+
 void open_replacement(TextFile& file) {
   const int refused = refusal_of(file.path, true);
   if (refused != 0) return fail(file, refused);
@@ -130,6 +144,7 @@ void open_replacement(TextFile& file) {
     file.fd = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (file.fd >= 0) {
       file.temporary = std::move(name);
+      take_mode_of(file.path, file.fd);
       return;
     }
     const int error = errno;
