@@ -154,17 +154,19 @@ std::vector<Case> cases() {
        console("t.txt", 1, 2),
        cannot(LOG, "geschrieben", "ist ein Verzeichnis"),
        joined({created_list(), results_of_input()})},
-      // An absent list that cannot be created is no failure; the result files are.
+      // An absent list that cannot be created is no failure; the log and the result files are,
+      // since each is written beside its old self and renamed into place.
       {"directory without write permission and without woerter.nicht",
        {"t.txt"},
        [](const Workdir& d) { d.set_mode(".", 0555); },
        true,
        1,
        console("t.txt", 1, 2),
-       cannot("woerter.anzahl", "geschrieben", "keine Berechtigung") +
+       cannot(LOG, "geschrieben", "keine Berechtigung") +
+           cannot("woerter.anzahl", "geschrieben", "keine Berechtigung") +
            cannot("woerter.liste", "geschrieben", "keine Berechtigung") +
            cannot("woerter.laenge", "geschrieben", "keine Berechtigung"),
-       log_of_input()},
+       untouched},
       {"--help", {"--help"}, nothing, false, 0, "", "", {}},
       {"-h", {"-h"}, nothing, false, 0, "", "", {}},
       {"--version", {"--version"}, nothing, false, 0, "sprachsieb 1.2\n", "", {}},
