@@ -25,15 +25,14 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     const WordSpan& w = words[i];
     const uintptr_t offset = reinterpret_cast<uintptr_t>(w.bytes) - text;
     if (offset < text_size_) {
-      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, static_cast<uint32_t>(offset));
+      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, offset, false);
       continue;
     }
     // A hyphen variant, made in scratch room: kept with the bytes that its key reads.
     const size_t copy = copies_.size();
     copies_.append(w.bytes, w.length);
     copies_.append(simd::WINDOW_SIZE, '\0');
-    out[i] = WordTable::hashed_word(key_, copies_.data() + copy, w.length,
-                                    IN_SECOND + static_cast<uint32_t>(copy));
+    out[i] = WordTable::hashed_word(key_, copies_.data() + copy, w.length, copy, true);
   }
 }
 
