@@ -21,6 +21,52 @@ namespace {
 
 constexpr long MEMORY_BOUND_KB = 64 * 1024;
 
+// A file of `unit` written again and again up to about `size` bytes, on one line; returns the
+// number of units.
+long write_repeated(const std::string& path, const std::string& unit, long size) {
+  const long repeats = size / static_cast<long>(unit.size());
+  std::string block;
+  for (int i = 0; i < 20000; ++i) block += unit;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return 0;
+  for (long done = 0; done < repeats; done += 20000) {
+    const long n = std::min<long>(20000, repeats - done);
+    if (std::fwrite(block.data(), unit.size(), static_cast<size_t>(n), f) !=
+        static_cast<size_t>(n)) {
+      std::fclose(f);
+      return 0;
+    }
+  }
+  std::fclose(f);
+  return repeats;
+}
+
+// Checks the console and the result files of a run on `name`, a text of one line whose words
+// the model table holds in the order of their first registration, each counted as often as
+// each other; `converted`: the characters the conversion replaced.
+void expect_one_line_results(const Workdir& dir, const RunResult& r, const std::string& name,
+                             ModelTable table, long converted, const std::string& what) {
+  EXPECT_EQ(r.exit_status, 0) << what;
+  std::string sorts;
+  const size_t words = table.size();
+  const std::pair<ModelRule, const char*> rules[] = {{ModelRule::by_count, "woerter.anzahl"},
+                                                     {ModelRule::alphabetical, "woerter.liste"},
+                                                     {ModelRule::by_length, "woerter.laenge"}};
+  for (const auto& [rule, file] : rules) {
+    sorts += "Sortieren" + dots(model_sort(table, rule) / 100) + "\n";
+    std::vector<std::string> lines;
+    for (const auto& [w, count] : table) {
+      lines.push_back(rule == ModelRule::by_count ? " " + std::to_string(count) + " " + w : w);
+    }
+    EXPECT_EQ(dir.read(file), crlf(lines)) << file << " " << what;
+  }
+  EXPECT_EQ(normalise_elapsed(r.out),
+            banner() + "0 verbotene Domains eingelesen.\nZu analysierende Datei: " + name +
+                "\nEinlesen1 Zeilen \n" + std::to_string(converted) + " Extrazeichen gewandelt.\n" +
+                std::to_string(words) + " Woerter gefunden.\n" + sorts + elapsed_line())
+      << what;
+}
+
 TEST(LongLine, OneLineOfAGigabyteInBoundedMemory) {
 #if defined(SPRACHSIEB_SANITIZED)
   GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
@@ -79,6 +125,77 @@ TEST(LongLine, OneLineOfAGigabyteInBoundedMemory) {
                   " Extrazeichen gewandelt.\n" + std::to_string(m.words.size()) +
                   " Woerter gefunden.\n" + sorts + elapsed_line());
   }
+}
+
+// Cases of one line of words without a single space, on one worker and on several.
+struct LineCase {
+  const char* name;
+  std::string unit;  // repeated to fill the line
+  long size;
+  std::vector<std::string> words;  // of one unit, in their order
+  int converted_per_unit;
+};
+
+void run_line_cases(const std::vector<LineCase>& cases, const std::vector<bool>& nohtml_modes) {
+  for (const LineCase& c : cases) {
+    Workdir dir;
+    const long repeats = write_repeated(dir.path + "/" + c.name, c.unit, c.size);
+    ASSERT_GT(repeats, 0);
+    for (const bool nohtml : nohtml_modes) {
+      // One worker, several, and as many as the machine has.
+      for (const char* workers : {"1", "8", ""}) {
+        std::vector<std::string> args = {c.name};
+        if (nohtml) args.push_back("-nohtml");
+        RunSettings settings;
+        settings.timeout_seconds = 300;
+        if (*workers != '\0') settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
+        const RunResult r = run_program(dir, args, settings);
+        const std::string what =
+            std::string(c.name) + " nohtml " + (nohtml ? "1" : "0") + " workers " + workers;
+        EXPECT_LT(r.peak_kb, MEMORY_BOUND_KB) << what;
+        ModelTable table;
+        for (const std::string& w : c.words) table.emplace_back(w, repeats);
+        expect_one_line_results(dir, r, c.name, table, repeats * c.converted_per_unit, what);
+      }
+    }
+  }
+}
+
+// A gigabyte of words joined by separators: cut where the words end, not held whole.
+TEST(LongLine, WordsJoinedBySeparatorsInBoundedMemory) {
+#if defined(SPRACHSIEB_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
+#endif
+  run_line_cases({{"komma.txt", "haus,baum,katze,", 1'000'000'000, {"haus", "baum", "katze"}, 0},
+                  {"zeichen.txt",
+                   "Haus;Baum|Katze\tMaus/",
+                   1'000'000'000,
+                   {"haus", "baum", "katze", "maus"},
+                   0}},
+                 {false, true});
+}
+
+// Lines whose blocks grow many times over in conversion (each "\xBE" becomes "dreiviertel") or
+// in the copies of their hyphen variants: several workers count what one does.
+TEST(LongLine, BlocksThatGrowInConversionOrVariantsCountAsOnOneThread) {
+#if defined(SPRACHSIEB_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
+#endif
+  run_line_cases({{"viertel.txt",
+                   "\xBE\xBE\xBE\xBE\xBE,",
+                   288'000'000,
+                   {"dreivierteldreivierteldreivierteldreivierteldreiviertel"},
+                   5},
+                  {"post.txt", "e-mail,", 280'000'000, {"e-mail", "email"}, 0},
+                  {"striche.txt",
+                   "abcd-e-f-g-h-i-j-k-l-m-n,",
+                   100'000'000,
+                   {"abcd-e-f-g-h-i-j-k-l-m-n", "abcde-f-g-h-i-j-k-l-m-n", "abcdef-g-h-i-j-k-l-m-n",
+                    "abcdefg-h-i-j-k-l-m-n", "abcdefgh-i-j-k-l-m-n", "abcdefghi-j-k-l-m-n",
+                    "abcdefghij-k-l-m-n", "abcdefghijk-l-m-n", "abcdefghijkl-m-n",
+                    "abcdefghijklm-n", "abcdefghijklmn"},
+                   0}},
+                 {false});
 }
 
 }  // namespace

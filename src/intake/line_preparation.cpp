@@ -281,6 +281,8 @@ std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bo
     after_space_ = true;
     after_space_marked_ = false;
   }
+  // What is left of the last piece holds no word end.
+  const size_t searched = text_.size();
   if (last_piece) {
     while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
   }
@@ -297,8 +299,13 @@ std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bo
     if (!text_.empty() && text_.back() == '-') text_.pop_back();
     returned_ = text_.size();
   } else {
-    const size_t space = text_.rfind(' ');
-    returned_ = space == std::string::npos ? 0 : space + 1;
+    returned_ = 0;
+    for (size_t i = text_.size(); i > searched; --i) {
+      if (ends_(text_[i - 1])) {
+        returned_ = i;
+        break;
+      }
+    }
   }
   return std::string_view(text_.data(), returned_);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "intake/word_ends.hpp"
+
 namespace intake {
 
 // Markup state carried from one line to the next, or from one piece of a line to the next:
@@ -48,18 +50,19 @@ void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::s
 // Prepares a line that comes in pieces, so that no more than a piece of it is held at a time:
 // the prepared text it gives, part after part, is what prepare_line gives for the whole line,
 // but for more spaces between its words where the parts meet.
-// REQUIRES: every piece but the last ends with a space, and the last holds the line's last byte
-// other than a space (see LineReader::read_line_piece).
+// REQUIRES: every piece but the last ends with a word end of `ends`, and the last holds the
+// line's last byte other than a space (see LineReader::read_line_piece).
 class PiecewiseLine {
  public:
-  explicit PiecewiseLine(bool nohtml) : nohtml_(nohtml) {}
+  PiecewiseLine(bool nohtml, const WordEnds& ends) : nohtml_(nohtml), ends_(ends) {}
   // Takes the next piece and returns the prepared text that is now complete: up to its last
-  // space, or, after the last piece, all that is left. Valid until the next call.
+  // word end, or, after the last piece, all that is left. Valid until the next call.
   std::string_view add(std::string_view piece, bool first_piece, bool last_piece,
                        MarkupState& state);
 
  private:
   const bool nohtml_;
+  const WordEnds ends_;
   std::string text_;  // prepared, not yet returned
   size_t returned_ = 0;
   bool after_space_ = true;          // the lowered text so far ends with a space (or is empty)

@@ -121,12 +121,15 @@ void append_squeezed(std::string& line, std::string_view data) {
   }
 }
 
-// The place of the last space in `data` after which a byte follows that the end of the line
+// The place of the last word end in `data` after which a byte follows that the end of the line
 // cannot take away (neither a space nor a CR), or npos.
-size_t last_split(std::string_view data) {
+size_t last_split(std::string_view data, const WordEnds& ends) {
   const size_t last_other = data.find_last_not_of(" \r");
   if (last_other == std::string_view::npos || last_other == 0) return std::string_view::npos;
-  return data.rfind(' ', last_other - 1);
+  for (size_t i = last_other; i-- > 0;) {
+    if (ends(data[i])) return i;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -171,7 +174,7 @@ std::string_view LineReader::read_line_piece(bool& ends) {
       skipping_ = true;
       return piece_;
     }
-    const size_t split = last_split(rest);
+    const size_t split = last_split(rest, word_ends_);
     if (split != std::string_view::npos) {
       piece_.assign(pending_);
       piece_.append(rest.substr(0, split + 1));

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "intake/input_file.hpp"
+#include "intake/word_ends.hpp"
 #include "simd/padded_buffer.hpp"
 
 namespace intake {
@@ -47,10 +48,13 @@ class LineReader {
   // read_line reads the next one. Valid until the next call; the caller may change them, and
   // may read the simd::PADDING bytes after them.
   std::span<char> read_whole_lines(size_t most);
+  // Where read_line_piece may cut a line: at a space unless told otherwise.
+  void set_word_ends(const WordEnds& ends) { word_ends_ = ends; }
   // The next line, as read_line gives it, or the next piece of it when the line is long: once
   // a line has reached Sizes::piece bytes without its end in the buffer, it is handed on up to
-  // the last space in the buffer after which a byte follows that the line's end cannot take
-  // away (neither a space nor a CR, and before any 0x00 byte), space included.
+  // the last word end in the buffer (see set_word_ends) after which a byte follows that the
+  // line's end cannot take away (neither a space nor a CR, and before any 0x00 byte), the word
+  // end included.
   // `ends` is set for the piece that ends the line: the last one, or the one that a 0x00 byte
   // ends. The rules for the end of a line apply to the line as a whole, and runs of spaces in a
   // line that is not handed on at once may be shortened to one space. Valid until the next call.
@@ -64,6 +68,7 @@ class LineReader {
   void skip_rest_of_line();
 
   Sizes sizes_;
+  WordEnds word_ends_ = space_word_ends();
   InputFile file_;
   simd::PaddedBuffer buffer_;  // a read block, and the padding after it
   size_t begin_ = 0;

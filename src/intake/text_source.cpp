@@ -14,7 +14,12 @@ constexpr size_t PIECE_FILL = 1 << 14;
 }  // namespace
 
 TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes, int threads)
-    : nohtml_(nohtml), reading_(decide_reading(path, threads)), reader_(sizes), long_line_(nohtml) {
+    : nohtml_(nohtml),
+      reading_(decide_reading(path, threads)),
+      word_ends_(word_ends(reading_, nohtml)),
+      reader_(sizes),
+      long_line_(nohtml, word_ends_) {
+  reader_.set_word_ends(word_ends_);
   reader_.open(path);
 }
 
@@ -115,11 +120,16 @@ void TextSource::add_carried(TextBlock& out, size_t fill) {
   const size_t room = fill > out.size() ? fill - out.size() : 1;
   size_t cut = rest.size();
   if (rest.size() > room) {
-    // At a space, where the pieces of the converted text may meet; a word longer than the room
-    // goes whole.
-    cut = rest.rfind(' ', room);
-    if (cut == std::string_view::npos || cut == 0) cut = rest.find(' ', room);
-    if (cut == std::string_view::npos) cut = rest.size();
+    // After a word end, where the pieces of the converted text may meet; a word longer than the
+    // room goes whole.
+    cut = 0;
+    for (size_t i = room; i > 0 && cut == 0; --i) {
+      if (word_ends_(rest[i - 1])) cut = i;
+    }
+    for (size_t i = room; i < rest.size() && cut == 0; ++i) {
+      if (word_ends_(rest[i])) cut = i + 1;
+    }
+    if (cut == 0) cut = rest.size();
   }
   out.add_prepared(rest.substr(0, cut));
   carried_ += cut;

@@ -16,6 +16,7 @@
 #include "intake/line_reader.hpp"
 #include "intake/text_block.hpp"
 #include "intake/text_reading.hpp"
+#include "intake/word_ends.hpp"
 
 namespace intake {
 
@@ -68,6 +69,7 @@ class TextSource {
 
   const bool nohtml_;
   const TextReading reading_;
+  const WordEnds word_ends_;  // where a long line is cut
   LineReader reader_;
   MarkupState markup_;
   PiecewiseLine long_line_;

@@ -13,6 +13,7 @@ void FoundWords::clear(std::string_view text, const HashKey& key, int64_t rekeys
   text_size_ = text.size();
   candidates_.clear();
   copies_.clear();
+  copied_ = 0;
   rejected_.clear();
 }
 
@@ -21,19 +22,30 @@ void FoundWords::count(const WordSpan* words, size_t n) {
   candidates_.resize(at + n);
   HashedWord* out = candidates_.data() + at;
   const auto text = reinterpret_cast<uintptr_t>(text_);
+  // Hyphen variants, made in scratch room, are copied back to back (without the padding of
+  // their own that would make the copies many times the block's text) and hashed once the
+  // padding after the last makes the bytes that their keys read readable.
+  copies_.resize(copied_);
+  bool copied = false;
   for (size_t i = 0; i < n; ++i) {
     const WordSpan& w = words[i];
     const uintptr_t offset = reinterpret_cast<uintptr_t>(w.bytes) - text;
     if (offset < text_size_) {
-      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, static_cast<uint32_t>(offset));
+      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, offset, false);
       continue;
     }
-    // A hyphen variant, made in scratch room: kept with the bytes that its key reads.
-    const size_t copy = copies_.size();
+    out[i].place = word_place(copies_.size(), true, w.length);
     copies_.append(w.bytes, w.length);
-    copies_.append(simd::WINDOW_SIZE, '\0');
-    out[i] = WordTable::hashed_word(key_, copies_.data() + copy, w.length,
-                                    IN_SECOND + static_cast<uint32_t>(copy));
+    copied = true;
+  }
+  copied_ = copies_.size();
+  copies_.append(simd::WINDOW_SIZE, '\0');
+  if (!copied) return;
+  for (size_t i = 0; i < n; ++i) {
+    if (!place_in_second(out[i].place)) continue;
+    const size_t copy = place_offset(out[i].place);
+    out[i] =
+        WordTable::hashed_word(key_, copies_.data() + copy, place_length(out[i].place), copy, true);
   }
 }
 

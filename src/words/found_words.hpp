@@ -46,7 +46,8 @@ class FoundWords final : public WordSink {
   HashKey key_{};
   int64_t rekeys_ = 0;
   std::vector<HashedWord> candidates_;
-  std::string copies_;  // hyphen variants, each followed by its readable bytes
+  std::string copies_;  // hyphen variants back to back, and the padding after the last
+  size_t copied_ = 0;   // of them, without the padding
   std::string rejected_;
 };
 

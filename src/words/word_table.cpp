@@ -98,10 +98,10 @@ namespace {
 }
 
 HashedWord WordTable::hashed_word(const HashKey& key, const char* word, size_t length,
-                                  uint32_t at) {
+                                  size_t offset, bool in_second) {
   uint64_t head[2];
   padded_head(word, length, head);
-  return HashedWord{padded_hash(key, word, length, head), at, static_cast<uint32_t>(length)};
+  return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
 }
 
 WordTable::Key WordTable::word_key(std::string_view word) const {
@@ -272,7 +272,7 @@ void WordTable::register_hashed_words(const char* first, const char* second,
   // looked up, so that the lookups overlap.
   constexpr size_t AHEAD = 16;
   const auto bytes_of = [&](const HashedWord& w) {
-    return w.at < IN_SECOND ? first + w.at : second + (w.at - IN_SECOND);
+    return (place_in_second(w.place) ? second : first) + place_offset(w.place);
   };
   size_t i = 0;
   if (rekeys == rekeys_) {
@@ -283,14 +283,15 @@ void WordTable::register_hashed_words(const char* first, const char* second,
       if (i + AHEAD < count) __builtin_prefetch(slots_.data() + home_slot(words[i + AHEAD].hash));
       const char* word = bytes_of(words[i]);
       Key key;
-      padded_head(word, words[i].length, key.head);
+      const size_t length = place_length(words[i].place);
+      padded_head(word, length, key.head);
       key.hash = words[i].hash;
-      register_with_key(std::string_view(word, words[i].length), key, filter);
+      register_with_key(std::string_view(word, length), key, filter);
     }
   }
   // Under another key, the rest are looked up one by one.
   for (; i < count; ++i)
-    register_word(std::string_view(bytes_of(words[i]), words[i].length), filter);
+    register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
 }
 
 void WordTable::reorder(const std::vector<uint32_t>& order_by_new_position) {

@@ -52,14 +52,25 @@ struct WordSpan {
 };
 
 // A word found on another thread, with its hash under a key of the table's index (see
-// WordTable::hashed_word): its bytes stand at `at` in the first of two ranges, or at
-// `at - IN_SECOND` in the second, followed by 64 readable bytes.
+// WordTable::hashed_word), and its place: its bytes stand at an offset in the first of two
+// ranges or in the second, followed by 64 readable bytes. A place holds any offset a range of
+// memory can have, so that no size of a block's text or copies can wrap it.
 struct HashedWord {
   uint64_t hash;
-  uint32_t at;
-  uint32_t length;
+  uint64_t place;  // offset << 8 | in the second range << 7 | length
 };
-inline constexpr uint32_t IN_SECOND = uint32_t{1} << 31;
+constexpr uint64_t word_place(size_t offset, bool in_second, size_t length) {
+  return uint64_t{offset} << 8 | uint64_t{in_second} << 7 | length;
+}
+constexpr size_t place_offset(uint64_t place) {
+  return static_cast<size_t>(place >> 8);
+}
+constexpr bool place_in_second(uint64_t place) {
+  return ((place >> 7) & 1) != 0;
+}
+constexpr size_t place_length(uint64_t place) {
+  return static_cast<size_t>(place & 0x7F);
+}
 
 class WordTable {
  public:
@@ -81,7 +92,8 @@ class WordTable {
   // The key of the index, and the number of times it was replaced so far, which names it.
   const HashKey& hash_key() const { return key_; }
   // The hash of a word under `key`, on any thread. REQUIRES: as register_words.
-  static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, uint32_t at);
+  static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, size_t offset,
+                                bool in_second);
   // Registers the words in their order, as register_words does; their hashes were made under
   // the key that `rekeys` names, and are made anew when the index has another.
   void register_hashed_words(const char* first, const char* second, const HashedWord* words,

@@ -288,14 +288,15 @@ TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
   for (size_t i = 0; i < 2 * colliding.size(); ++i) {
     const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
     std::string& range = r() % 2 == 0 ? first : second;
-    const auto at = static_cast<uint32_t>(range.size()) + (&range == &second ? IN_SECOND : 0);
+    hashed.push_back({0, word_place(range.size(), &range == &second, w.size())});
     range += w + std::string(64, ' ');
-    hashed.push_back({0, at, static_cast<uint32_t>(w.size())});
     literal_register(literal, w);
   }
   for (HashedWord& h : hashed) {
-    const std::string& range = h.at < IN_SECOND ? first : second;
-    h = WordTable::hashed_word(key, range.data() + (h.at & ~IN_SECOND), h.length, h.at);
+    const bool in_second = place_in_second(h.place);
+    const size_t offset = place_offset(h.place);
+    h = WordTable::hashed_word(key, (in_second ? second : first).data() + offset,
+                               place_length(h.place), offset, in_second);
   }
   WordTable t(MAX_WORDS, key);
   const size_t half = hashed.size() / 2;
