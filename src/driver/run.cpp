@@ -106,11 +106,13 @@ int run(const std::string& arguments) {
   }
   print_banner();
   if (is_update_request(arguments)) {
-    const std::optional<std::string> failure = download_failure(check_for_update());
-    if (!failure) return EXIT_SUCCEEDED;
+    const DownloadResult download = check_for_update();
     Failures failures;
-    failures.report(*failure);
-    return EXIT_FAILED;
+    if (const std::optional<std::string> failure = download_failure(download)) {
+      failures.report(*failure);
+    }
+    failures.report(download.read_failure);
+    return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;
   }
   const int status = run_analysis(arguments);
   text::console_print("", true);
