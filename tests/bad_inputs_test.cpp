@@ -66,15 +66,14 @@ TEST(BadInputs, InputIsADirectoryOrTheProgramsOwnFile) {
     if (name == "ordner") dir.make_directory(name);
     dir.write("woerter.nicht", "verboten\n");
     dir.write("woerter.liste", "alte liste\r\n");
+    dir.write("woerter.sonderzeichen", "altes log\r\n");
     const RunResult r = run_program(dir, {name});
     EXPECT_EQ(r.exit_status, name == "ordner" ? 1 : 0) << name;
     EXPECT_EQ(dir.read("woerter.nicht"), "verboten\n") << name;
-    // The log holds only its header when it is read: the run reads what was there at opening.
-    const std::string expected_liste =
-        name == "woerter.sonderzeichen"
-            ? crlf({"benutzt", "die", "nicht", "sonderzeichen", "wurden"})
-        : name == "woerter.liste" ? crlf({"alte", "liste"})
-                                  : "";
+    // The log and the results take their places at the end: the run reads what was there.
+    const std::string expected_liste = name == "woerter.sonderzeichen" ? crlf({"altes", "log"})
+                                       : name == "woerter.liste"       ? crlf({"alte", "liste"})
+                                                                       : "";
     EXPECT_EQ(dir.read("woerter.liste"), expected_liste) << name;
   }
 }

@@ -284,12 +284,17 @@ pid_t start_in_group(const Workdir& dir, const std::vector<std::string>& argv,
   return child;
 }
 
-// Waits up to five seconds for a temporary file of the download beside woerter.version.
-bool temporary_appears(const Workdir& dir) {
+bool has_temporary(const Workdir& dir) {
+  for (const auto& [name, content] : dir.files()) {
+    if (name.rfind("woerter.version.part-", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Waits up to five seconds for a temporary file of the download to be there, or to be gone.
+bool temporary_becomes(const Workdir& dir, bool there) {
   for (int i = 0; i < 500; ++i) {
-    for (const auto& [name, content] : dir.files()) {
-      if (name.rfind("woerter.version.part-", 0) == 0) return true;
-    }
+    if (has_temporary(dir) == there) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -312,7 +317,7 @@ TEST(Fernlader, EndingSignalsRemoveTheTemporaryFile) {
               ? start_in_group(dir, {SPRACHSIEB_BINARY, "update"},
                                {{"https_proxy", proxy}, {"http_proxy", proxy}})
               : start_in_group(dir, {FERNLADER, "===" + server.address(), "woerter.version"}, {});
-      EXPECT_TRUE(temporary_appears(dir));
+      EXPECT_TRUE(temporary_becomes(dir, true));
       ::kill(-child, signal_number);
       int status = 0;
       ::waitpid(child, &status, 0);
@@ -323,6 +328,8 @@ TEST(Fernlader, EndingSignalsRemoveTheTemporaryFile) {
       } else {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
       }
+      // Ended by the same signal, the download program may still be removing its file.
+      temporary_becomes(dir, false);
       EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\r\n"}}));
     }
   }

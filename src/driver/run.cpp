@@ -58,7 +58,8 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   failures.report(forbidden.read_failure);
   report_forbidden_count(forbidden.entry_count);
-  failures.report(sidefiles::reset_reject_log());
+  text::TextFile reject_log = sidefiles::open_reject_log();
+  failures.report(sidefiles::reject_log_failure(reject_log));
   const RunOptions options = parse_command_line(arguments);
   const bool name_missing = options.input_path.empty();
   if (name_missing) failures.report(missing_name_text());
@@ -73,7 +74,6 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
         text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
   }
   words::WordTable table(settings.table_capacity);
-  text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
   int64_t converted = 0;
   const int64_t lines =

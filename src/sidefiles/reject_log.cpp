@@ -4,14 +4,15 @@
 
 namespace sidefiles {
 
-std::optional<text::FileFailure> reset_reject_log() {
-  text::TextFile log = text::open_text_file(REJECT_LOG_FILE, text::FileMode::write);
+text::TextFile open_reject_log() {
+  text::TextFile log = text::open_text_file(REJECT_LOG_FILE, text::FileMode::replace);
   text::file_print(log, "Sonderzeichen, die nicht benutzt wurden:", true);
-  return text::close_file(log);
+  return log;
 }
 
-text::TextFile open_reject_log() {
-  return text::open_text_file(REJECT_LOG_FILE, text::FileMode::append);
+std::optional<text::FileFailure> reject_log_failure(const text::TextFile& log) {
+  if (log.error == 0) return std::nullopt;
+  return text::FileFailure{log.path, text::FileAction::write, log.error};
 }
 
 namespace {

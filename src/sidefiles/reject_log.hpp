@@ -13,12 +13,13 @@ namespace sidefiles {
 
 inline constexpr const char* REJECT_LOG_FILE = "woerter.sonderzeichen";
 
-// Empties the log (or creates it) and writes its header. The log is written in its place (an
-// input file of its name reads what the reset left), and refused when something other than a
-// regular file stands there: a link, a FIFO, a device or a directory.
-std::optional<text::FileFailure> reset_reject_log();
-// Opens the log for the extraction phase; entries are buffered until close_reject_log.
+// Begins a new log with its header. It is written beside the old one and takes its place whole
+// at close_reject_log, as the result files do: until then the earlier log stays as it was (an
+// input file of its name reads that), and a link in its place, hard or symbolic, is replaced,
+// never written through. It is refused when a FIFO, a device or a directory stands there.
 text::TextFile open_reject_log();
+// Why the log could not be begun, nothing when it could.
+std::optional<text::FileFailure> reject_log_failure(const text::TextFile& log);
 // `character` is the disallowed character nearest the end of `word`, as it stands in the word;
 // `code` its value.
 void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
@@ -28,7 +29,8 @@ void append_rejected_word(std::string& entries, std::string_view character, uint
                           std::string_view word);
 // Logs entries made by append_rejected_word.
 void log_rejected_entries(text::TextFile& log, std::string_view entries);
-// Returns why the log could not be opened or its entries not be written.
+// The new log takes the old one's place. Returns why the log could not be opened or its
+// entries not be written.
 std::optional<text::FileFailure> close_reject_log(text::TextFile& log);
 
 }  // namespace sidefiles
