@@ -2,6 +2,7 @@
 
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
+#include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
 #include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
@@ -105,6 +106,13 @@ int run(const std::string& arguments) {
       break;
   }
   print_banner();
+  // Both the update check and the analysis write files here.
+  const DirectoryLock lock;
+  if (!lock.acquired()) {
+    Failures().report(LOCK_HELD_TEXT);
+    return EXIT_FAILED;
+  }
+  remove_abandoned_temporaries();
   if (is_update_request(arguments)) {
     const DownloadResult download = check_for_update();
     Failures failures;

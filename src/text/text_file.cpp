@@ -105,7 +105,7 @@ void open_in_place(TextFile& file, FileMode mode) {
 std::string random_name_beside(const std::string& path) {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bits[12];
+  unsigned char bits[NEW_FILE_LETTERS];
   size_t got = 0;
   while (got < sizeof bits) {
     const ssize_t n = ::getrandom(bits + got, sizeof bits - got, 0);
@@ -113,7 +113,7 @@ std::string random_name_beside(const std::string& path) {
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  std::string name = path + ".neu-";
+  std::string name = path + std::string(NEW_FILE_INFIX);
   for (unsigned char b : bits) name += LETTERS[b % (sizeof LETTERS - 1)];
   return name;
 }

@@ -22,6 +22,11 @@ namespace text {
 
 enum class FileMode { write, append, replace };
 
+// The name of a replacement's new file: the named file's, then NEW_FILE_INFIX and
+// NEW_FILE_LETTERS random letters and digits.
+inline constexpr std::string_view NEW_FILE_INFIX = ".neu-";
+inline constexpr size_t NEW_FILE_LETTERS = 12;
+
 // A file is closed at the latest when its TextFile goes: what is buffered is written out, a
 // replacement that was never closed is removed and the earlier file kept.
 struct TextFile {
