@@ -112,6 +112,14 @@ int run(const std::string& arguments) {
     Failures().report(LOCK_HELD_TEXT);
     return EXIT_FAILED;
   }
+  // A list too large to be read stops the analysis before it touches any file.
+  if (!is_update_request(arguments)) {
+    const std::optional<text::FileFailure> oversized = sidefiles::oversized_forbidden_list();
+    if (oversized) {
+      Failures().report(oversized);
+      return EXIT_FAILED;
+    }
+  }
   remove_abandoned_temporaries();
   if (is_update_request(arguments)) {
     const DownloadResult download = check_for_update();

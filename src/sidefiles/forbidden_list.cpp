@@ -1,5 +1,7 @@
 #include "sidefiles/forbidden_list.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "intake/line_reader.hpp"
@@ -76,6 +78,13 @@ ForbiddenList load_forbidden_list() {
   reader.close();
   finish_forbidden_list(list);
   return list;
+}
+
+std::optional<text::FileFailure> oversized_forbidden_list() {
+  struct stat info;
+  if (::stat(FORBIDDEN_FILE, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (info.st_size <= MAX_FORBIDDEN_BYTES) return std::nullopt;
+  return text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, text::TOO_LARGE};
 }
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word) {

@@ -18,6 +18,8 @@
 namespace sidefiles {
 
 inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
+// A larger list is refused whole: its index would need several times its size in memory.
+inline constexpr int64_t MAX_FORBIDDEN_BYTES = int64_t{1} << 30;
 
 struct ForbiddenList {
   int64_t entry_count = 0;
@@ -36,6 +38,10 @@ void finish_forbidden_list(ForbiddenList& list);
 // Creates woerter.nicht, empty, only when nothing of that name exists, and reads it, also
 // through a link (a shared list). It is never opened for writing otherwise.
 ForbiddenList load_forbidden_list();
+
+// Set when woerter.nicht is a regular file (also through a link) of more than
+// MAX_FORBIDDEN_BYTES: the run does not start.
+std::optional<text::FileFailure> oversized_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);
 

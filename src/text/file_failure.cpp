@@ -21,6 +21,8 @@ std::string failure_reason(int error) {
       return "kein Platz mehr auf dem Datentraeger";
     case SYMBOLIC_LINK:
       return "ist ein symbolischer Verweis";
+    case TOO_LARGE:
+      return "ist groesser als 1 GB (1073741824 Bytes)";
     default:
       return std::strerror(error);
   }

@@ -10,6 +10,8 @@ namespace text {
 inline constexpr int NOT_A_REGULAR_FILE = -1;
 // A symbolic link where the run writes a file that it does not replace whole.
 inline constexpr int SYMBOLIC_LINK = -2;
+// A forbidden list larger than the run reads (MAX_FORBIDDEN_BYTES).
+inline constexpr int TOO_LARGE = -3;
 
 enum class FileAction { read, write };
 

@@ -152,6 +152,27 @@ void flush(TextFile& file) {
   file.buffer.clear();
 }
 
+// Asks that what was written reach the disk; a file system that cannot sync is taken as it is.
+int sync_descriptor(int fd) {
+  int r;
+  do {
+    r = ::fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+// After a rename: the directory's entry for the new file reaches the disk too.
+void sync_directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  const int fd = open_retrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  sync_descriptor(fd);
+  ::close(fd);
+}
+
 // Closes without a replacement taking the name's place.
 void abandon(TextFile& file) {
   if (file.fd >= 0) ::close(file.fd);
@@ -231,6 +252,12 @@ void print_number(TextFile& file, int64_t value) {
 std::optional<FileFailure> close_file(TextFile& file) {
   if (file.fd >= 0) {
     flush(file);
+    // A replacement takes the old file's place only once it is on the disk: after a power cut
+    // the name holds the old file or the whole new one.
+    if (file.fd >= 0 && !file.temporary.empty()) {
+      const int synced = sync_descriptor(file.fd);
+      if (synced != 0) fail(file, synced);
+    }
     if (file.fd >= 0 && ::close(file.fd) != 0 && file.error == 0) file.error = errno;
     file.fd = -1;
   }
@@ -239,6 +266,7 @@ std::optional<FileFailure> close_file(TextFile& file) {
       if (::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
         forget_pending(file.temporary);
         file.temporary.clear();
+        sync_directory_of(file.path);
       } else {
         file.error = errno;
       }
