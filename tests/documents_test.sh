@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The README and both manual pages name the same options, files and exit statuses: each text's
-# list of every kind must be exactly the list of the table below.
+# list of every kind must be exactly the list of the table below. Each also quotes the messages
+# of the table (its lines joined, as a reader sees the text).
 #   documents_test.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -23,7 +24,14 @@ file woerter.version
 status 0
 status 1
 status 2
+message sprachsieb: in diesem Verzeichnis laeuft schon eine Analyse
+message ist groesser als 1 GB (1073741824 Bytes)
 TABLE
+}
+
+# The text with its lines joined by single spaces, without the quotes of the manual pages.
+joined_text() {
+  sed -e 's/\\(lq//g; s/\\(rq//g; s/\\(Fo//g; s/\\(Fc//g; s/`//g' "$1" | tr -s ' \n' '  '
 }
 
 # The README: options are the items "- `name`" of "## Use", files the rows "| `name` |" of
@@ -88,6 +96,12 @@ check() {
       status=1
     fi
   done < <(items | awk '$1 == "option"')
+  while read -r kind item; do
+    if ! joined_text "$file" | grep -qF -- "$item"; then
+      echo "$name: the message is missing: $item" >&2
+      status=1
+    fi
+  done < <(items | awk '$1 == "message"')
 }
 check README.md "$src/README.md" readme_items readme_synopsis
 check sprachsieb.1 "$src/man/sprachsieb.1" man_items man_synopsis

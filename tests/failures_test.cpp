@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "harness.hpp"
 
@@ -404,6 +406,150 @@ TEST(Failures, FullDiskKeepsTheEarlierResultFilesWhole) {
                           {"woerter.liste", OLD_RESULT},
                           {"woerter.laenge", OLD_RESULT}};
   EXPECT_EQ(disk.files(), expected);  // and no temporary file
+}
+
+const std::string LOCK_HELD = "sprachsieb: in diesem Verzeichnis laeuft schon eine Analyse\n";
+
+// The files of a run over `lines` lines of "WORD1 WORD2 x^y" (the two words in alphabetical
+// order and of equal length).
+Files files_of_lines(const std::string& first, const std::string& second, int lines) {
+  std::vector<std::string> log = {LOG_HEADER};
+  log.insert(log.end(), static_cast<size_t>(lines),
+             "Zeichen ^ (94) im Wort \"x^y\" nicht erlaubt.");
+  const std::string count = " " + std::to_string(lines) + " ";
+  return {{"woerter.nicht", ""},
+          {LOG, crlf(log)},
+          {"woerter.anzahl", crlf({count + first, count + second})},
+          {"woerter.liste", crlf({first, second})},
+          {"woerter.laenge", crlf({first, second})}};
+}
+
+std::string repeated_line(const std::string& line, int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += line;
+  return text;
+}
+
+// Two runs started together in one directory: the one that comes second stops at once, with
+// only the banner on its console, and the files are all of one run, never a mixture.
+TEST(Failures, SecondRunInTheSameDirectoryIsRefused) {
+  const int lines = 100000;
+  const std::string a = repeated_line("Haus Maus x^y\n", lines);
+  const std::string b = repeated_line("Baum Tier x^y\n", lines);
+  const Files a_files = files_of_lines("haus", "maus", lines);
+  const Files b_files = files_of_lines("baum", "tier", lines);
+  int refused = 0;
+  for (int trial = 0; trial < 20; ++trial) {
+    Workdir outside;
+    outside.write("a.txt", a);
+    outside.write("b.txt", b);
+    Workdir dir;
+    RunResult ra;
+    RunResult rb;
+    std::thread first([&] { ra = run_program(dir, {outside.path + "/a.txt"}); });
+    std::thread second([&] { rb = run_program(dir, {outside.path + "/b.txt"}); });
+    first.join();
+    second.join();
+    for (const RunResult* r : {&ra, &rb}) {
+      if (r->exit_status == 0) {
+        EXPECT_EQ(r->err, "") << trial;
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(r->exit_status, 1) << trial;
+      EXPECT_EQ(r->out, banner()) << trial;
+      EXPECT_EQ(r->err, LOCK_HELD) << trial;
+    }
+    EXPECT_FALSE(ra.exit_status != 0 && rb.exit_status != 0) << trial;
+    const Files files = dir.files();
+    if (ra.exit_status != 0) {
+      EXPECT_EQ(files, b_files) << trial;
+    } else if (rb.exit_status != 0) {
+      EXPECT_EQ(files, a_files) << trial;
+    } else {
+      // One after the other: the later one's files.
+      EXPECT_TRUE(files == a_files || files == b_files) << trial;
+    }
+  }
+  // Each run takes far longer than starting one: together, they meet.
+  EXPECT_GT(refused, 0);
+}
+
+// While another process holds the lock, a run that would write files touches none of them; the
+// usage and the version, which write nothing, are shown as always.
+TEST(Failures, LockedDirectoryIsLeftAsItIs) {
+  Workdir dir;
+  dir.write("t.txt", INPUT);
+  const Files before = joined({{{"t.txt", INPUT}, {"woerter.nicht", "haus\n"}, {LOG, OLD_LOG}},
+                               {{"woerter.anzahl", OLD_RESULT},
+                                {"woerter.liste", OLD_RESULT},
+                                {"woerter.laenge", OLD_RESULT},
+                                {"woerter.version", "1.0\r\n"}}});
+  for (const auto& [name, bytes] : before) dir.write(name, bytes);
+  const int fd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"t.txt"}, {}, {"update"}, {"t.txt", "-nohtml"}}) {
+    const std::string what = args.empty() ? "no argument" : args[0];
+    const RunResult r = run_program(dir, args);
+    EXPECT_EQ(r.exit_status, 1) << what;
+    EXPECT_EQ(r.out, banner()) << what;
+    EXPECT_EQ(r.err, LOCK_HELD) << what;
+    EXPECT_EQ(dir.files(), before) << what;
+  }
+  const RunResult help = run_program(dir, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.err, "");
+  ::close(fd);
+  // Once the holder has gone, the directory is free again.
+  const RunResult r = run_program(dir, {"t.txt"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(dir.read("woerter.liste"), crlf({"maus"}));
+}
+
+// The temporary files that a run killed outright leaves are removed by the next run, and only
+// those: names of their patterns alone, regular files alone.
+TEST(Failures, NextRunRemovesTheTemporariesOfAKilledRun) {
+  const std::string left_behind[] = {
+      "woerter.anzahl.neu-abcdefABCDEF", "woerter.liste.neu-0123456789az",
+      "woerter.laenge.neu-ZZZZZZZZZZZZ", "woerter.sonderzeichen.neu-q1w2e3r4t5y6",
+      "woerter.version.part-a1B2c3",
+  };
+  const std::string kept[] = {
+      "woerter.liste.neu-abcdefABCDE",    // one letter short
+      "woerter.liste.neu-abcdefABCDEFG",  // one letter more
+      "woerter.liste.neu-abcdef-BCDEF",   // not a letter
+      "woerter.nicht.neu-abcdefABCDEF",   // the list is never replaced
+      "t.txt.neu-abcdefABCDEF",           // not a file of the run
+      "woerter.version.part-a1B2c",       // one letter short
+      "woerter.liste.neu-abcdefABCDEFx",
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"t.txt"}, std::vector<std::string>{"update"}}) {
+    Workdir dir;
+    dir.write("t.txt", INPUT);
+    dir.write("woerter.version", "1.0\r\n");
+    for (const std::string& name : left_behind) dir.write(name, "halb");
+    for (const std::string& name : kept) dir.write(name, "fremd");
+    dir.make_directory("woerter.laenge.neu-abcdefABCDEF");  // not a regular file
+    // The update check with no download program to start.
+    Workdir bin;
+    bin.write("sprachsieb", read_file(SPRACHSIEB_BINARY));
+    bin.set_mode("sprachsieb", 0755);
+    RunSettings settings;
+    settings.binary = bin.path + "/sprachsieb";
+    settings.environment.emplace_back("PATH", "/nonexistent");
+    run_program(dir, args, settings);
+    const Files files = dir.files();
+    for (const std::string& name : left_behind) EXPECT_EQ(files.count(name), 0u) << name;
+    for (const std::string& name : kept) {
+      EXPECT_EQ(files.count(name) == 1 ? files.at(name) : "", "fremd") << name;
+    }
+    EXPECT_EQ(files.count("woerter.laenge.neu-abcdefABCDEF") == 1
+                  ? files.at("woerter.laenge.neu-abcdefABCDEF")
+                  : "",
+              "<dir>");
+  }
 }
 
 }  // namespace

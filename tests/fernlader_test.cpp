@@ -1,5 +1,6 @@
 // The download program against a real HTTP server on 127.0.0.1.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -117,10 +118,10 @@ TEST(Fernlader, FileAddressAndWrongUsage) {
 }
 
 // Answers every request on a loopback port with one fixed answer: `size` bytes of body, its
-// length announced or not, or a body that never ends.
+// length announced or not, or a body that never ends; or, stalling, no answer at all.
 struct OneAnswerServer {
-  OneAnswerServer(size_t size, bool announced, bool endless)
-      : size(size), announced(announced), endless(endless) {
+  OneAnswerServer(size_t size, bool announced, bool endless, bool stalls = false)
+      : size(size), announced(announced), endless(endless), stalls(stalls) {
     listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -167,6 +168,10 @@ struct OneAnswerServer {
       if (n <= 0) return;
       request.append(buffer, static_cast<size_t>(n));
     }
+    if (stalls) {
+      while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
     std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
     if (announced) head += "Content-Length: " + std::to_string(size) + "\r\n";
     if (!send_all(client, head + "\r\n")) return;
@@ -191,6 +196,7 @@ struct OneAnswerServer {
   size_t size;
   bool announced;
   bool endless;
+  bool stalls;
   int listener;
   int port;
   std::atomic<bool> stop{false};
@@ -252,6 +258,78 @@ TEST(Fernlader, AcceptsAtMost64KiB) {
       EXPECT_EQ(f.run.exit_status, 1);
       EXPECT_EQ(f.err, "fernlader.exe: " + server.address() + ": answer longer than " +
                            std::to_string(cap) + " bytes, refused\n");
+      EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\r\n"}}));
+    }
+  }
+}
+
+// Starts `argv` in `dir` as the leader of its own process group, its output thrown away.
+pid_t start_in_group(const Workdir& dir, const std::vector<std::string>& argv,
+                     const std::vector<std::pair<std::string, std::string>>& environment) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::setpgid(child, child);
+  return child;
+}
+
+bool has_temporary(const Workdir& dir) {
+  for (const auto& [name, content] : dir.files()) {
+    if (name.rfind("woerter.version.part-", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Waits up to five seconds for a temporary file of the download to be there, or to be gone.
+bool temporary_becomes(const Workdir& dir, bool there) {
+  for (int i = 0; i < 500; ++i) {
+    if (has_temporary(dir) == there) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A download that is ended by a hang-up, an interrupt or a termination signal, sent as a
+// terminal sends it to the whole foreground group, leaves nothing behind: the program started
+// alone, and started by the update check.
+TEST(Fernlader, EndingSignalsRemoveTheTemporaryFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool by_update : {false, true}) {
+      SCOPED_TRACE(std::to_string(signal_number) + (by_update ? " by update" : " alone"));
+      OneAnswerServer server(0, false, false, true);
+      Workdir dir;
+      dir.write("woerter.version", "alt\r\n");
+      // The update check asks for its fixed address: the stalling server stands in as the proxy.
+      const std::string proxy = "http://127.0.0.1:" + std::to_string(server.port);
+      const pid_t child =
+          by_update
+              ? start_in_group(dir, {SPRACHSIEB_BINARY, "update"},
+                               {{"https_proxy", proxy}, {"http_proxy", proxy}})
+              : start_in_group(dir, {FERNLADER, "===" + server.address(), "woerter.version"}, {});
+      EXPECT_TRUE(temporary_becomes(dir, true));
+      ::kill(-child, signal_number);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (by_update && signal_number == SIGINT) {
+        // The update check, which waits for the download ignoring interrupts, tells that the
+        // download program was ended by the signal.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      }
+      // Ended by the same signal, the download program may still be removing its file.
+      temporary_becomes(dir, false);
       EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{{"woerter.version", "alt\r\n"}}));
     }
   }

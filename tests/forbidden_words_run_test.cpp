@@ -1,8 +1,11 @@
 // Forbidden words are written as a user writes them: each line of woerter.nicht is converted as
 // the text is, by how the list's own file is read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 #include "harness.hpp"
 
@@ -71,6 +74,45 @@ TEST(ForbiddenWords, EntriesAreConvertedAsTheTextIs) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(dir.read("woerter.liste"), crlf(sorted)) << c.name;
     EXPECT_EQ(dir.read("woerter.nicht"), c.list) << c.name;
+  }
+}
+
+// The names in the directory, with the contents of every file but the large list.
+std::map<std::string, std::string> small_files(const Workdir& dir) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    const std::string name = entry.path().filename().string();
+    found[name] = name == "woerter.nicht" ? "" : dir.read(name);
+  }
+  return found;
+}
+
+// A list of more than 1 GB (1073741824 bytes) is refused before the run touches any file: in
+// the place of woerter.nicht, and through a link. The lists are sparse files, which cost
+// nothing to make.
+TEST(ForbiddenWords, ListAboveTheSizeLimitStopsTheRun) {
+  const off_t limit = off_t{1} << 30;
+  for (const bool through_link : {false, true}) {
+    Workdir outside;
+    outside.write("gross", "");
+    ASSERT_EQ(::truncate((outside.path + "/gross").c_str(), limit + 1), 0);
+    Workdir dir;
+    dir.write("t.txt", "Haus\n");
+    dir.write("woerter.liste", "alt\r\n");
+    dir.write("woerter.sonderzeichen", "alt\r\n");
+    if (through_link) {
+      dir.make_link("woerter.nicht", outside.path + "/gross");
+    } else {
+      ASSERT_EQ(::rename((outside.path + "/gross").c_str(), (dir.path + "/woerter.nicht").c_str()),
+                0);
+    }
+    const auto before = small_files(dir);
+    const RunResult r = run_program(dir, {"t.txt"});
+    EXPECT_EQ(r.exit_status, 1) << through_link;
+    EXPECT_EQ(r.out, banner()) << through_link;
+    EXPECT_EQ(r.err, cannot("woerter.nicht", "gelesen", "ist groesser als 1 GB (1073741824 Bytes)"))
+        << through_link;
+    EXPECT_EQ(small_files(dir), before) << through_link;
   }
 }
 

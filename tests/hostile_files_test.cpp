@@ -2,6 +2,7 @@
 // the working directory in the place of each file the run reads or writes. No run waits, no
 // file outside is written, and what cannot be used is a failure of that file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "harness.hpp"
 
@@ -87,6 +88,25 @@ TEST(HostileFiles, FifoDirectoryOrLinkInThePlaceOfEachSideFile) {
       EXPECT_EQ(dir.files(), expected) << what;
       EXPECT_EQ(outside.files(), (std::map<std::string, std::string>{{"ziel", OUTSIDE}})) << what;
     }
+  }
+}
+
+// A hard link in the place of a file the run writes: the file is replaced, and the other name
+// of the old file still holds what it held.
+TEST(HostileFiles, HardLinkInThePlaceOfAWrittenFileIsReplaced) {
+  for (const std::string& name :
+       std::vector<std::string>{LOG, "woerter.anzahl", "woerter.liste", "woerter.laenge"}) {
+    Workdir outside;
+    outside.write("other.txt", OUTSIDE);
+    Workdir dir;
+    dir.write("t.txt", "Haus Maus x^y\n");
+    ASSERT_EQ(::link((outside.path + "/other.txt").c_str(), (dir.path + "/" + name).c_str()), 0);
+    const RunResult r = run_program(dir, {"t.txt"});
+    EXPECT_EQ(r.exit_status, 0) << name;
+    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(dir.files(), normal_files()) << name;
+    EXPECT_EQ(outside.files(), (std::map<std::string, std::string>{{"other.txt", OUTSIDE}}))
+        << name;
   }
 }
 

@@ -19,10 +19,24 @@ std::string notice(const std::string& shown_version) {
          std::string(50 - url.size(), ' ') + "*\n" + frame + "\n";
 }
 
+// A copy of the program with the stand-in download program beside it, where the program looks
+// for it first.
+const std::string& program_beside_stand_in() {
+  static const Workdir bin;
+  static const std::string program = [] {
+    bin.write("sprachsieb", read_file(SPRACHSIEB_BINARY));
+    bin.set_mode("sprachsieb", 0755);
+    bin.write("fernlader.exe", read_file(TEST_TOOLS_DIR "/fernlader.exe"));
+    bin.set_mode("fernlader.exe", 0755);
+    return bin.path + "/sprachsieb";
+  }();
+  return program;
+}
+
 RunResult run_update(const Workdir& dir, const std::string& content, bool fail = false,
                      const std::vector<std::string>& args = {"update"}) {
   RunSettings settings;
-  settings.path_prefix = TEST_TOOLS_DIR;
+  settings.binary = program_beside_stand_in();
   settings.environment.emplace_back("FERNLADER_CONTENT", content);
   if (fail) settings.environment.emplace_back("FERNLADER_FAIL", "1");
   return run_program(dir, args, settings);
@@ -141,6 +155,67 @@ TEST(UpdateCheck, FailedDownloadsAreReportedWithTheirStatus) {
       EXPECT_EQ(r.err.substr(r.err.size() - c.err_tail.size()), c.err_tail) << what;
       EXPECT_EQ(r.err.find("sprachsieb: "), r.err.size() - c.err_tail.size()) << what;
     }
+  }
+}
+
+// A version file that is no regular file is not read: the run neither waits for a FIFO's writer
+// nor reads a device, and says so.
+TEST(UpdateCheck, VersionFileThatIsNoRegularFileIsRefused) {
+  const std::string LOAD =
+      "sprachsieb: \"woerter.version\" konnte nicht geladen werden: "
+      "fernlader.exe endete mit Status 1; die Antwort beruht auf einer "
+      "frueheren Kopie\n";
+  struct Case {
+    std::string what;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"fifo", "ist keine gewoehnliche Datei"},
+      {"directory", "ist ein Verzeichnis"},
+      {"link to /dev/zero", "ist keine gewoehnliche Datei"},
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    if (c.what == "fifo") dir.make_fifo("woerter.version");
+    if (c.what == "directory") dir.make_directory("woerter.version");
+    if (c.what == "link to /dev/zero") dir.make_link("woerter.version", "/dev/zero");
+    RunSettings settings;
+    settings.binary = program_beside_stand_in();
+    settings.environment.emplace_back("FERNLADER_FAIL", "1");
+    settings.timeout_seconds = 5;
+    const RunResult r = run_program(dir, {"update"}, settings);
+    EXPECT_EQ(r.exit_status, 1) << c.what;
+    EXPECT_EQ(r.out, banner() + LEAD + NO_NEW) << c.what;
+    EXPECT_EQ(r.err, LOAD + cannot("woerter.version", "gelesen", c.reason)) << c.what;
+  }
+}
+
+// An empty or relative entry of the PATH names the working directory: a download program planted
+// there is never started.
+TEST(UpdateCheck, DownloadProgramInTheWorkingDirectoryIsNotStarted) {
+  Workdir bin;
+  bin.write("sprachsieb", read_file(SPRACHSIEB_BINARY));
+  bin.set_mode("sprachsieb", 0755);
+  const std::string NOT_STARTED =
+      "sprachsieb: \"woerter.version\" konnte nicht geladen werden: fernlader.exe konnte nicht "
+      "gestartet werden (Status 127); es gibt keine fruehere Kopie\n";
+  for (const std::string path :
+       {"/nonexistent:", ":/nonexistent", "/nonexistent::/bin", ".", "./:/nonexistent", "sub"}) {
+    Workdir dir;
+    dir.write("fernlader.exe", "#!/bin/sh\necho planted > planted.ran\n");
+    dir.set_mode("fernlader.exe", 0755);
+    dir.make_directory("sub");
+    dir.write("sub/fernlader.exe", "#!/bin/sh\necho planted > planted.ran\n");
+    dir.set_mode("sub/fernlader.exe", 0755);
+    RunSettings settings;
+    settings.binary = bin.path + "/sprachsieb";
+    settings.environment.emplace_back("PATH", path);
+    const RunResult r = run_program(dir, {"update"}, settings);
+    EXPECT_FALSE(dir.exists("planted.ran")) << path;
+    EXPECT_EQ(r.exit_status, 1) << path;
+    EXPECT_EQ(r.out, banner() + "Check update..." + NO_NEW) << path;
+    ASSERT_GE(r.err.size(), NOT_STARTED.size()) << path;
+    EXPECT_EQ(r.err.substr(r.err.size() - NOT_STARTED.size()), NOT_STARTED) << path;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
+#include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
 #include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
@@ -124,12 +125,29 @@ int run(const std::string& arguments) {
       break;
   }
   print_banner();
-  if (is_update_request(arguments)) {
-    const std::optional<std::string> failure = download_failure(check_for_update());
-    if (!failure) return EXIT_SUCCEEDED;
-    Failures failures;
-    failures.report(*failure);
+  // Both the update check and the analysis write files here.
+  const DirectoryLock lock;
+  if (!lock.acquired()) {
+    Failures().report(LOCK_HELD_TEXT);
     return EXIT_FAILED;
+  }
+  // A list too large to be read stops the analysis before it touches any file.
+  if (!is_update_request(arguments)) {
+    const std::optional<text::FileFailure> oversized = sidefiles::oversized_forbidden_list();
+    if (oversized) {
+      Failures().report(oversized);
+      return EXIT_FAILED;
+    }
+  }
+  remove_abandoned_temporaries();
+  if (is_update_request(arguments)) {
+    const DownloadResult download = check_for_update();
+    Failures failures;
+    if (const std::optional<std::string> failure = download_failure(download)) {
+      failures.report(*failure);
+    }
+    failures.report(download.read_failure);
+    return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;
   }
   const int status = run_analysis(arguments);
   text::console_print("", true);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -17,23 +18,38 @@ namespace driver {
 namespace {
 
 // The download program lies beside this program in the build tree and in ../libexec/sprachsieb
-// of an installation; the command processor finds it there when the PATH names no other first.
-void add_own_directory_to_path() {
+// of an installation; the command processor looks there first.
+void set_download_search_path() {
   std::string self(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
   if (n <= 0 || static_cast<size_t>(n) >= self.size()) return;
   self.resize(static_cast<size_t>(n));
   const size_t slash = self.rfind('/');
   if (slash == std::string::npos) return;
-  const std::string directory = slash == 0 ? "/" : self.substr(0, slash);
-  const std::string helpers = directory + ":" + self.substr(0, slash) + "/../libexec/sprachsieb";
-  const char* path = std::getenv("PATH");
-  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" + helpers
-                                                       : "/usr/local/bin:/usr/bin:/bin:" + helpers;
+  const std::string value =
+      download_search_path(slash == 0 ? "/" : self.substr(0, slash), std::getenv("PATH"));
   ::setenv("PATH", value.c_str(), 1);
 }
 
 }  // namespace
+
+std::string download_search_path(const std::string& own_directory, const char* path) {
+  std::string value = own_directory + ":" + own_directory + "/../libexec/sprachsieb";
+  const std::string_view entries =
+      path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t from = 0;
+  while (from <= entries.size()) {
+    size_t to = entries.find(':', from);
+    if (to == std::string_view::npos) to = entries.size();
+    const std::string_view entry = entries.substr(from, to - from);
+    if (!entry.empty() && entry[0] == '/') {
+      value += ':';
+      value += entry;
+    }
+    from = to + 1;
+  }
+  return value;
+}
 
 std::string download_command() {
   return "fernlader.exe ===" + std::string(VERSION_FILE_ADDRESS) + " " + VERSION_FILE;
@@ -76,13 +92,18 @@ std::optional<std::string> download_failure(const DownloadResult& result) {
 
 DownloadResult check_for_update() {
   text::console_print("Check update", false);
-  add_own_directory_to_path();
+  set_download_search_path();
   DownloadResult result;
   result.system_status = std::system(download_command().c_str());
   struct stat info;
   result.version_file_there = ::stat(VERSION_FILE, &info) == 0;
   text::console_print("...", false);
-  const std::string fetched = read_first_item(VERSION_FILE);
+  int error = 0;
+  const std::string fetched = read_first_item(VERSION_FILE, error);
+  // An absent file is said by the download's failure alone.
+  if (error != 0 && error != ENOENT) {
+    result.read_failure = text::FileFailure{VERSION_FILE, text::FileAction::read, error};
+  }
   if (text::compare_text(fetched, PROGRAM_VERSION) <= 0) {
     text::console_print("No new (urgent) version online.", true);
     return result;

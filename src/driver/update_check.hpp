@@ -6,16 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_failure.hpp"
+
 namespace driver {
 
 inline constexpr const char* VERSION_FILE = "woerter.version";
 
 std::string download_command();
+// The PATH the command processor gets to find the download program: the directory of this
+// program, then its ../libexec/sprachsieb, then the absolute directories of `path` (the
+// standard ones when it is unset or empty). An empty or relative entry would name the working
+// directory, where anyone may have put a program of that name: such entries are left out.
+std::string download_search_path(const std::string& own_directory, const char* path);
 // The eight lines of the notice of a newer version, each 51 characters.
 std::string update_notice(std::string_view fetched, std::string_view web_address);
 struct DownloadResult {
   int system_status = 0;            // as std::system gave it
   bool version_file_there = false;  // after the download, whatever it did
+  // Set when woerter.version is there but could not be read (a FIFO, a directory, no right).
+  std::optional<text::FileFailure> read_failure;
 };
 
 // Why the version file could not be loaded (for "sprachsieb: "), nothing when the download

@@ -39,9 +39,30 @@ TEST(UpdateCheck, DownloadFailureNamesTheStatusAndTheCopy) {
        lead + "fernlader.exe wurde durch Signal 9 beendet; es gibt keine fruehere Kopie"},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> text = download_failure({c.status, c.copy});
+    const std::optional<std::string> text = download_failure({c.status, c.copy, std::nullopt});
     EXPECT_EQ(text.value_or(""), c.text) << c.status;
     EXPECT_EQ(text.has_value(), !c.text.empty()) << c.status;
+  }
+}
+
+TEST(UpdateCheck, DownloadProgramIsLookedForInAbsoluteDirectoriesOnly) {
+  const std::string own = "/opt/s/bin:/opt/s/bin/../libexec/sprachsieb";
+  struct Case {
+    const char* path;  // nullptr: unset
+    std::string search;
+  };
+  const Case cases[] = {
+      {"/usr/bin:/bin", own + ":/usr/bin:/bin"},
+      {"/usr/bin:", own + ":/usr/bin"},
+      {":/usr/bin", own + ":/usr/bin"},
+      {"/usr/bin::/bin", own + ":/usr/bin:/bin"},
+      {".:bin:./x:/sbin", own + ":/sbin"},
+      {":", own},
+      {"", own + ":/usr/local/bin:/usr/bin:/bin"},
+      {nullptr, own + ":/usr/local/bin:/usr/bin:/bin"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(download_search_path("/opt/s/bin", c.path), c.search) << (c.path ? c.path : "unset");
   }
 }
 

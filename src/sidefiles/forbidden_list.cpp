@@ -90,6 +90,13 @@ void create_absent_forbidden_list() {
   text::create_absent_file(FORBIDDEN_FILE);
 }
 
+std::optional<text::FileFailure> oversized_forbidden_list() {
+  struct stat info;
+  if (::stat(FORBIDDEN_FILE, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (info.st_size <= MAX_FORBIDDEN_BYTES) return std::nullopt;
+  return text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, text::TOO_LARGE};
+}
+
 bool is_forbidden(const ForbiddenList& list, std::string_view word) {
   return occurs_in_entry(list.index, word);
 }

@@ -18,6 +18,8 @@
 namespace sidefiles {
 
 inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
+// A larger list is refused whole: its index would need several times its size in memory.
+inline constexpr int64_t MAX_FORBIDDEN_BYTES = int64_t{1} << 30;
 
 struct ForbiddenList {
   int64_t entry_count = 0;
@@ -41,6 +43,10 @@ ForbiddenList load_forbidden_list();
 // Creates woerter.nicht, empty, only when nothing of that name exists; it is never opened for
 // writing otherwise. Not being able to is no failure: the list is then absent.
 void create_absent_forbidden_list();
+
+// Set when woerter.nicht is a regular file (also through a link) of more than
+// MAX_FORBIDDEN_BYTES: the run does not start.
+std::optional<text::FileFailure> oversized_forbidden_list();
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word);
 

@@ -13,9 +13,11 @@ namespace sidefiles {
 
 inline constexpr const char* REJECT_LOG_FILE = "woerter.sonderzeichen";
 
-// Begins a new log with its header, for the extraction phase; entries are buffered. The log is
-// replaced whole, like a result file: the earlier log stays as it was until close_reject_log
-// puts the new one in its place, and a log that is never closed leaves it as it was.
+// Begins a new log with its header. It is written beside the old one and takes its place whole
+// at close_reject_log, as the result files do: until then the earlier log stays as it was (an
+// input file of its name reads that), a log that is never closed leaves it so, and a link in its
+// place, hard or symbolic, is replaced, never written through. It is refused when a FIFO, a
+// device or a directory stands there.
 text::TextFile open_reject_log();
 // `character` is the disallowed character nearest the end of `word`, as it stands in the word;
 // `code` its value.
@@ -26,7 +28,8 @@ void append_rejected_word(std::string& entries, std::string_view character, uint
                           std::string_view word);
 // Logs entries made by append_rejected_word.
 void log_rejected_entries(text::TextFile& log, std::string_view entries);
-// Returns why the log could not be opened or its entries not be written.
+// The new log takes the old one's place. Returns why the log could not be opened or its
+// entries not be written.
 std::optional<text::FileFailure> close_reject_log(text::TextFile& log);
 
 }  // namespace sidefiles

@@ -23,6 +23,8 @@ std::string failure_reason(int error) {
       return "ist ein symbolischer Verweis";
     case CUT_WHILE_READ:
       return "wurde beim Lesen gekuerzt";
+    case TOO_LARGE:
+      return "ist groesser als 1 GB (1073741824 Bytes)";
     default:
       return std::strerror(error);
   }

@@ -12,6 +12,8 @@ inline constexpr int NOT_A_REGULAR_FILE = -1;
 inline constexpr int SYMBOLIC_LINK = -2;
 // A file that ended, while it was read, before the size it had when it was opened.
 inline constexpr int CUT_WHILE_READ = -3;
+// A forbidden list larger than the run reads (MAX_FORBIDDEN_BYTES).
+inline constexpr int TOO_LARGE = -4;
 
 enum class FileAction { read, write };
 

@@ -105,7 +105,7 @@ void open_in_place(TextFile& file, FileMode mode) {
 std::string random_name_beside(const std::string& path) {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bits[12];
+  unsigned char bits[NEW_FILE_LETTERS];
   size_t got = 0;
   while (got < sizeof bits) {
     const ssize_t n = ::getrandom(bits + got, sizeof bits - got, 0);
@@ -113,7 +113,7 @@ std::string random_name_beside(const std::string& path) {
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  std::string name = path + ".neu-";
+  std::string name = path + std::string(NEW_FILE_INFIX);
   for (unsigned char b : bits) name += LETTERS[b % (sizeof LETTERS - 1)];
   return name;
 }
@@ -165,6 +165,27 @@ void flush(TextFile& file) {
     left -= static_cast<size_t>(n);
   }
   file.buffer.clear();
+}
+
+// Asks that what was written reach the disk; a file system that cannot sync is taken as it is.
+int sync_descriptor(int fd) {
+  int r;
+  do {
+    r = ::fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+// After a rename: the directory's entry for the new file reaches the disk too.
+void sync_directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  const int fd = open_retrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  sync_descriptor(fd);
+  ::close(fd);
 }
 
 // Closes without a replacement taking the name's place.
@@ -246,6 +267,12 @@ void print_number(TextFile& file, int64_t value) {
 std::optional<FileFailure> close_file(TextFile& file) {
   if (file.fd >= 0) {
     flush(file);
+    // A replacement takes the old file's place only once it is on the disk: after a power cut
+    // the name holds the old file or the whole new one.
+    if (file.fd >= 0 && !file.temporary.empty()) {
+      const int synced = sync_descriptor(file.fd);
+      if (synced != 0) fail(file, synced);
+    }
     if (file.fd >= 0 && ::close(file.fd) != 0 && file.error == 0) file.error = errno;
     file.fd = -1;
   }
@@ -254,6 +281,7 @@ std::optional<FileFailure> close_file(TextFile& file) {
       if (::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
         forget_pending(file.temporary);
         file.temporary.clear();
+        sync_directory_of(file.path);
       } else {
         file.error = errno;
       }

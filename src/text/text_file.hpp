@@ -5,7 +5,8 @@
 // and refuse anything else in its place. `replace` writes a new file of a random name beside
 // the named one and renames it over that name at close_file, once it is complete: until then an
 // earlier file stays as it was, a failed replacement leaves it as it was, and a symbolic link in
-// its place is replaced, never followed.
+// its place is replaced, never followed. The new file is synced to the disk before the rename
+// and its directory after it, so that a power cut leaves the old file or the whole new one.
 //
 // A file that fails (at the open or at a write) is absorbed: later writes to it do nothing, and
 // close_file returns the failure. Nothing is reported here.
@@ -21,6 +22,11 @@
 namespace text {
 
 enum class FileMode { write, append, replace };
+
+// The name of a replacement's new file: the named file's, then NEW_FILE_INFIX and
+// NEW_FILE_LETTERS random letters and digits.
+inline constexpr std::string_view NEW_FILE_INFIX = ".neu-";
+inline constexpr size_t NEW_FILE_LETTERS = 12;
 
 // A file is closed at the latest when its TextFile goes: what is buffered is written out, a
 // replacement that was never closed is removed and the earlier file kept.

@@ -212,8 +212,12 @@ Registration WordTable::add_to_order(std::string_view word, const Key& key, size
   Registration result = Registration::refused;
   const size_t stored = entries_.size();
   if (filter != nullptr && !filter->accept(word)) {
-    // Refused words are remembered up to a bound, past which they are simply asked about again.
-    if (entries_.size() < REMEMBERED_WORDS) store_word(word, key, slot, REFUSED);
+    // Refused words are remembered up to as many as the table can hold, past which they are
+    // simply asked about again: their memory stays within the table's own.
+    const size_t refused = entries_.size() - order_.size();
+    if (refused < static_cast<size_t>(capacity_) && entries_.size() < REMEMBERED_WORDS) {
+      store_word(word, key, slot, REFUSED);
+    }
   } else {
     result = add_to_order(word, key, slot);
   }

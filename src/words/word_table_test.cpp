@@ -109,6 +109,30 @@ TEST(WordTable, NewWordNeedsAcceptance) {
   EXPECT_EQ(entries(t), (Entries{{"bbb", 2}}));
 }
 
+// Refused words are remembered only up to the table's capacity: past it, they are asked about
+// again each time, and the table still takes the words it can.
+TEST(WordTable, RefusedWordsAreRememberedUpToTheCapacity) {
+  WordTable t(3);
+  struct RefuseX : NewWordFilter {
+    bool accept(std::string_view word) const override {
+      ++asked;
+      return word[0] != 'x';
+    }
+    mutable int asked = 0;
+  } filter;
+  const std::string refused[] = {"xa", "xb", "xc", "xd", "xe"};
+  for (const std::string& w : refused)
+    EXPECT_EQ(t.register_word(w, &filter), Registration::refused);
+  EXPECT_EQ(filter.asked, 5);
+  for (const std::string& w : refused)
+    EXPECT_EQ(t.register_word(w, &filter), Registration::refused);
+  EXPECT_EQ(filter.asked, 7);  // the first three were remembered, the other two asked again
+  EXPECT_EQ(t.register_word("aa", &filter), Registration::added);
+  EXPECT_EQ(t.register_word("bb", &filter), Registration::added);
+  EXPECT_EQ(t.register_word("aa", &filter), Registration::counted);
+  EXPECT_EQ(entries(t), (Entries{{"aa", 2}, {"bb", 1}}));
+}
+
 // Words read in whole chunks out of a longer text count as their copies, whatever follows them,
 // and the order is the same whatever the key of the index.
 TEST(WordTable, WordsInsideATextAndTheirCopiesGiveOneOrderWhateverTheKey) {
