@@ -91,15 +91,15 @@ TEST(AnalysisRun, EmptyTextReplacesOldResultsAndTheLogNoTextLeavesThem) {
 
 TEST(AnalysisRun, RejectedWordsAreLoggedInTextOrder) {
   Workdir dir;
-  // "it\xB4s" converts to it's; x^y-z keeps its ^; the third word holds two disallowed bytes.
+  // "it\xB4s" converts to "it s", two words too short to count and none to log; x^y-z keeps
+  // its ^; the third word holds two disallowed bytes.
   dir.write("t.txt",
             "It\xB4s x^y-z haus\n a\x80"
             "b^c x^y-z\n");
   const RunResult r = run_program(dir, {"t.txt"});
   EXPECT_EQ(normalise_elapsed(r.out), console_for("t.txt", "2", 0, 1, "1"));
   EXPECT_EQ(dir.read("woerter.sonderzeichen"),
-            crlf({LOG_HEADER, "Zeichen ' (39) im Wort \"it's\" nicht erlaubt.",
-                  "Zeichen ^ (94) im Wort \"x^y-z\" nicht erlaubt.",
+            crlf({LOG_HEADER, "Zeichen ^ (94) im Wort \"x^y-z\" nicht erlaubt.",
                   "Zeichen ^ (94) im Wort \"a\x80"
                   "b^c\" nicht erlaubt.",
                   "Zeichen ^ (94) im Wort \"x^y-z\" nicht erlaubt."}));

@@ -47,6 +47,14 @@ TEST(ForbiddenWords, EntriesAreConvertedAsTheTextIs) {
       {"upper case", "ABC\r\n", 1, {"abc"}},
       {"spaces inside and around", "  x y  \r\n", 1, {}},
       {"only signs that become spaces", "\xE2\x80\x9E \xE2\x80\x93 \xE2\x80\x9C\r\n!?\r\n", 0, {}},
+      {"quotation marks only", "\xC2\xBB\xC2\xAB\r\n\xC2\xBB \xC2\xAB\r\n", 0, {}},
+      {"soft hyphens", "M\xC3\xBC\xC2\xADller\r\nStra\xC2\xADsse\r\n", 2, {"mueller", "strasse"}},
+      {"soft hyphen read byte by byte", "Stra\xADsse\r\n", 1, {"strasse"}},
+      {"in quotation marks",
+       "\xC2\xBBStra\xC3\x9F"
+       "e\xC2\xAB\r\n",
+       1,
+       {"strasse"}},
       {"several entries",
        "Stra\xC3\x9F"
        "e\r\n\r\nmueller\r\nabcd\r\n",

@@ -43,33 +43,6 @@ std::string windows_of(const std::string& utf8) {
   return out;
 }
 
-// The console and the files of a run whose text gives `words` in their order, built with the
-// literal model of the table and the sorts.
-std::string console_of(const std::string& name, int lines, int converted, size_t distinct) {
-  return banner() + "0 verbotene Domains eingelesen.\nZu analysierende Datei: " + name +
-         "\nEinlesen" + std::to_string(lines) + " Zeilen \n" + std::to_string(converted) +
-         " Extrazeichen gewandelt.\n" + std::to_string(distinct) + " Woerter gefunden.\n" +
-         "Sortieren\nSortieren\nSortieren\n" + elapsed_line();
-}
-
-std::map<std::string, std::string> result_files(const std::vector<std::string>& words) {
-  ModelTable table;
-  for (const std::string& w : words) model_register(table, w);
-  std::map<std::string, std::string> files;
-  const std::pair<ModelRule, const char*> rules[] = {{ModelRule::by_count, "woerter.anzahl"},
-                                                     {ModelRule::alphabetical, "woerter.liste"},
-                                                     {ModelRule::by_length, "woerter.laenge"}};
-  for (const auto& [rule, name] : rules) {
-    model_sort(table, rule);
-    std::vector<std::string> lines;
-    for (const auto& [w, count] : table) {
-      lines.push_back(rule == ModelRule::by_count ? " " + std::to_string(count) + " " + w : w);
-    }
-    files[name] = crlf(lines);
-  }
-  return files;
-}
-
 // „Grüße“, sagte Horváth – 5 € für den ‚Kaffee‘. / Er sagt’s — und geht… Marke™ Straße
 const std::string GERMAN_UTF8 =
     "\xE2\x80\x9EGr\xC3\xBC\xC3\x9F"
@@ -87,14 +60,14 @@ TEST(WindowsText, SameTextInWindowsCodePageAndUtf8GivesTheSameResults) {
   for (const bool nohtml : {false, true}) {
     std::vector<std::string> args = {"t.txt"};
     if (nohtml) args.push_back("-nohtml");
-    std::map<std::string, std::string> expected = result_files(GERMAN_WORDS);
+    std::map<std::string, std::string> expected = model_result_files(GERMAN_WORDS);
     expected["woerter.nicht"] = "";
     expected["woerter.sonderzeichen"] = crlf({LOG_HEADER});
     for (const std::string& input : {GERMAN_UTF8, windows}) {
       Workdir dir;
       dir.write("t.txt", input);
       const RunResult r = run_program(dir, args);
-      EXPECT_EQ(normalise_elapsed(r.out), console_of("t.txt", 2, 7, GERMAN_WORDS.size()));
+      EXPECT_EQ(normalise_elapsed(r.out), model_console("t.txt", 2, 7, GERMAN_WORDS.size()));
       expected["t.txt"] = input;
       EXPECT_EQ(dir.files(), expected) << "nohtml " << nohtml << " utf8 " << (input != windows);
     }
@@ -113,8 +86,8 @@ TEST(WindowsText, DosTextKeepsItsUmlauts) {
   const RunResult r = run_program(dir, {"t.txt"});
   const std::vector<std::string> words = {"gruesse", "aus", "koeln", "aepfel", "fuer",
                                           "aerger",  "oel", "und",   "uebel"};
-  EXPECT_EQ(normalise_elapsed(r.out), console_of("t.txt", 1, 8, words.size()));
-  std::map<std::string, std::string> expected = result_files(words);
+  EXPECT_EQ(normalise_elapsed(r.out), model_console("t.txt", 1, 8, words.size()));
+  std::map<std::string, std::string> expected = model_result_files(words);
   expected["t.txt"] = input;
   expected["woerter.nicht"] = "";
   expected["woerter.sonderzeichen"] = crlf({LOG_HEADER});
@@ -183,9 +156,9 @@ TEST(WindowsText, TheDecisionAndEveryByteFrom0x80To0x9F) {
     const RunResult r = run_program(dir, {"t.txt"});
     ModelTable distinct;
     for (const std::string& w : c.words) model_register(distinct, w);
-    EXPECT_EQ(normalise_elapsed(r.out), console_of("t.txt", 1, c.converted, distinct.size()))
+    EXPECT_EQ(normalise_elapsed(r.out), model_console("t.txt", 1, c.converted, distinct.size()))
         << c.name;
-    std::map<std::string, std::string> expected = result_files(c.words);
+    std::map<std::string, std::string> expected = model_result_files(c.words);
     expected["t.txt"] = c.input;
     expected["woerter.nicht"] = "";
     std::vector<std::string> log = {LOG_HEADER};

@@ -41,6 +41,25 @@ constexpr std::array<ByteConversion, 256> make_byte_conversions() {
 
 constexpr std::array<ByteConversion, 256> BYTE_CONVERSIONS = make_byte_conversions();
 
+// No replacement brings a character into the text that would spoil its word.
+constexpr bool is_plain_replacement(std::string_view r) {
+  if (r == " ") return true;
+  for (char c : r) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return true;
+}
+
+static_assert([] {
+  for (const Conversion& c : CONVERSION_TABLE) {
+    if (!is_plain_replacement(c.replacement)) return false;
+  }
+  for (const Conversion& c : WINDOWS_CONVERSIONS) {
+    if (!is_plain_replacement(c.replacement)) return false;
+  }
+  return true;
+}());
+
 // Windows text: its letters and signs of 0x80..0x9F and 0xE1 by their own table, its typographic
 // marks to spaces as the separators are; every other byte as in BYTE_CONVERSIONS.
 constexpr std::array<ByteConversion, 256> make_windows_conversions() {

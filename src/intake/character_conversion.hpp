@@ -14,33 +14,35 @@ struct Conversion {
   std::string_view replacement;
 };
 
+// A replacement is made of a-z, 0-9 and "-", or is one space (punctuation and the spaces among
+// these characters), or is empty: the soft hyphen only marks where a word may be broken.
 inline constexpr std::array<Conversion, 102> CONVERSION_TABLE = {{
     {0x81, "ue"},          {0x84, "ae"},        {0x8E, "ae"},       {0x94, "oe"},
-    {0x99, "oe"},          {0x9A, "ue"},        {0xA0, " "},        {0xA1, "!"},
+    {0x99, "oe"},          {0x9A, "ue"},        {0xA0, " "},        {0xA1, " "},
     {0xA2, "cent"},        {0xA3, "pfund"},     {0xA4, "waehrung"}, {0xA5, "yen"},
-    {0xA6, "|"},           {0xA7, "paragraph"}, {0xA8, " "},        {0xA9, "copyright"},
-    {0xAA, "a"},           {0xAB, "<<"},        {0xAC, " "},        {0xAD, " "},
-    {0xAE, "marke"},       {0xAF, "-"},         {0xB0, "grad"},     {0xB1, "+-"},
-    {0xB2, "2"},           {0xB3, "3"},         {0xB4, "'"},        {0xB5, "mikro"},
-    {0xB6, "cr"},          {0xB7, "-"},         {0xB8, "."},        {0xB9, "1"},
-    {0xBA, "grad"},        {0xBB, ">>"},        {0xBC, "viertel"},  {0xBD, "halb"},
-    {0xBE, "dreiviertel"}, {0xBF, "?"},         {0xC0, "a"},        {0xC1, "a"},
+    {0xA6, " "},           {0xA7, "paragraph"}, {0xA8, " "},        {0xA9, "copyright"},
+    {0xAA, "a"},           {0xAB, " "},         {0xAC, " "},        {0xAD, ""},
+    {0xAE, "marke"},       {0xAF, "-"},         {0xB0, "grad"},     {0xB1, " "},
+    {0xB2, "2"},           {0xB3, "3"},         {0xB4, " "},        {0xB5, "mikro"},
+    {0xB6, "cr"},          {0xB7, "-"},         {0xB8, " "},        {0xB9, "1"},
+    {0xBA, "grad"},        {0xBB, " "},         {0xBC, "viertel"},  {0xBD, "halb"},
+    {0xBE, "dreiviertel"}, {0xBF, " "},         {0xC0, "a"},        {0xC1, "a"},
     {0xC2, "a"},           {0xC3, "a"},         {0xC4, "ae"},       {0xC5, "a"},
     {0xC6, "ae"},          {0xC7, "c"},         {0xC8, "e"},        {0xC9, "e"},
     {0xCA, "e"},           {0xCB, "e"},         {0xCC, "i"},        {0xCD, "i"},
-    {0xCE, "i"},           {0xCF, "i"},         {0xD0, "e"},        {0xD1, "n"},
+    {0xCE, "i"},           {0xCF, "i"},         {0xD0, "d"},        {0xD1, "n"},
     {0xD2, "o"},           {0xD3, "o"},         {0xD4, "o"},        {0xD5, "o"},
     {0xD6, "oe"},          {0xD7, "x"},         {0xD8, "o"},        {0xD9, "u"},
     {0xDA, "u"},           {0xDB, "u"},         {0xDC, "ue"},       {0xDD, "y"},
-    {0xDE, "a"},           {0xDF, "ss"},        {0xE0, "a"},        {0xE1, "ss"},
+    {0xDE, "th"},          {0xDF, "ss"},        {0xE0, "a"},        {0xE1, "ss"},
     {0xE2, "a"},           {0xE3, "a"},         {0xE4, "ae"},       {0xE5, "a"},
     {0xE6, "ae"},          {0xE7, "c"},         {0xE8, "e"},        {0xE9, "e"},
     {0xEA, "e"},           {0xEB, "e"},         {0xEC, "i"},        {0xED, "i"},
-    {0xEE, "i"},           {0xEF, "i"},         {0xF0, "o"},        {0xF1, "n"},
+    {0xEE, "i"},           {0xEF, "i"},         {0xF0, "d"},        {0xF1, "n"},
     {0xF2, "o"},           {0xF3, "o"},         {0xF4, "o"},        {0xF5, "o"},
-    {0xF6, "oe"},          {0xF7, ":"},         {0xF8, "d"},        {0xF9, "u"},
+    {0xF6, "oe"},          {0xF7, " "},         {0xF8, "o"},        {0xF9, "u"},
     {0xFA, "u"},           {0xFB, "u"},         {0xFC, "ue"},       {0xFD, "y"},
-    {0xFE, "b"},           {0xFF, "y"},
+    {0xFE, "th"},          {0xFF, "y"},
 }};
 
 inline constexpr std::string_view SEPARATOR_CHARS = "\t!\"#$%&'()*+,./:;<=>?@[\\]_`{|}~";

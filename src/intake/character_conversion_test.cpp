@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -18,17 +19,17 @@ std::map<int, std::string> expected_replacements() {
       {0x81, "ue"}, {0x84, "ae"}, {0x8E, "ae"}, {0x94, "oe"}, {0x99, "oe"}, {0x9A, "ue"},
   };
   const std::vector<std::string> from_a0 = {
-      " ",         "!",       "cent", "pfund",       "waehrung", "yen",   "|",  "paragraph", " ",
-      "copyright", "a",       "<<",   " ",           " ",        "marke", "-",  "grad",      "+-",
-      "2",         "3",       "'",    "mikro",       "cr",       "-",     ".",  "1",         "grad",
-      ">>",        "viertel", "halb", "dreiviertel", "?",        "a",     "a",  "a",         "a",
+      " ",         " ",       "cent", "pfund",       "waehrung", "yen",   " ",  "paragraph", " ",
+      "copyright", "a",       " ",    " ",           "",         "marke", "-",  "grad",      " ",
+      "2",         "3",       " ",    "mikro",       "cr",       "-",     " ",  "1",         "grad",
+      " ",         "viertel", "halb", "dreiviertel", " ",        "a",     "a",  "a",         "a",
       "ae",        "a",       "ae",   "c",           "e",        "e",     "e",  "e",         "i",
-      "i",         "i",       "i",    "e",           "n",        "o",     "o",  "o",         "o",
-      "oe",        "x",       "o",    "u",           "u",        "u",     "ue", "y",         "a",
+      "i",         "i",       "i",    "d",           "n",        "o",     "o",  "o",         "o",
+      "oe",        "x",       "o",    "u",           "u",        "u",     "ue", "y",         "th",
       "ss",        "a",       "ss",   "a",           "a",        "ae",    "a",  "ae",        "c",
-      "e",         "e",       "e",    "e",           "i",        "i",     "i",  "i",         "o",
-      "n",         "o",       "o",    "o",           "o",        "oe",    ":",  "d",         "u",
-      "u",         "u",       "ue",   "y",           "b",        "y",
+      "e",         "e",       "e",    "e",           "i",        "i",     "i",  "i",         "d",
+      "n",         "o",       "o",    "o",           "o",        "oe",    " ",  "o",         "u",
+      "u",         "u",       "ue",   "y",           "th",       "y",
   };
   for (size_t i = 0; i < from_a0.size(); ++i) r[0xA0 + static_cast<int>(i)] = from_a0[i];
   return r;
@@ -48,8 +49,8 @@ std::pair<std::string, int64_t> expected_conversion(int b, CodePage page = CodeP
   const uint32_t code = b == 0xE1 ? 0xE1 : b >= 0x80 && b < 0xA0 ? WINDOWS_1252[b - 0x80] : 0;
   if (page == CodePage::windows && code != 0) {
     bool counted = false;
-    const std::string_view replacement = unicode_replacement(code, counted);
-    if (!replacement.empty()) return {std::string(replacement), counted ? 1 : 0};
+    const std::optional<std::string_view> replacement = unicode_replacement(code, counted);
+    if (replacement) return {std::string(*replacement), counted ? 1 : 0};
     return {std::string(1, static_cast<char>(b)), 0};
   }
   static const auto replacements = expected_replacements();
@@ -113,9 +114,20 @@ TEST(CharacterConversion, TextsAndCounts) {
       {"ende.", "ende ", 0},
       {"\xA0", " ", 1},
       {"\xAB"
-       "haus\xBB",
-       "<<haus>>", 2},
-      {"it\xB4s", "it's", 1},
+       "haus\xBB \xBB"
+       "haus\xAB",
+       " haus   haus ", 4},
+      {"it\xB4s \xA1"
+       "hola! \xBF"
+       "que? 5\xB1"
+       "2 6\xF7"
+       "3",
+       "it s  hola   que  5 2 6 3", 5},
+      {"silben\xAD"
+       "trennung \xAD"
+       "wort\xAD \xAD",
+       "silbentrennung wort ", 4},
+      {"s\xF8ren \xD8l \xDE\xF3rarinsson sigur\xF0ur \xD0", "soren ol thorarinsson sigurdur d", 6},
       {"\x80\x96^", "\x80\x96^", 0},
       {"\xE1", "ss", 1},
   };

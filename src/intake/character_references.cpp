@@ -1,6 +1,7 @@
 #include "intake/character_references.hpp"
 
 #include <cstring>
+#include <optional>
 
 #include "intake/character_conversion.hpp"
 #include "intake/text_conversion.hpp"
@@ -108,9 +109,9 @@ int64_t convert_decoded(uint32_t code, std::string& out, std::vector<DecodedChar
     return convert_characters(std::string_view(&c, 1), out);
   }
   bool counted = false;
-  const std::string_view r = unicode_replacement(code, counted);
-  if (!r.empty()) {
-    out.append(r);
+  const std::optional<std::string_view> r = unicode_replacement(code, counted);
+  if (r) {
+    out.append(*r);
     return counted ? 1 : 0;
   }
   const size_t at = out.size();

@@ -50,10 +50,31 @@ bool InputFile::open(const std::string& path) {
   fd_ = fd;
   unread_ = static_cast<uint64_t>(info.st_size);
   size_ = unread_;
+  char head[UTF16_MARK_SIZE];
+  const std::optional<ByteOrder> order =
+      utf16_byte_order(std::string_view(head, read_at(0, head, sizeof head)));
+  if (order) {
+    utf16_ = std::make_unique<Utf16Decoder>(*order);
+    read_bytes(head, sizeof head);  // the mark is no part of the text
+  }
   return true;
 }
 
 size_t InputFile::read(char* buffer, size_t most) {
+  for (;;) {
+    size_t got = utf16_ != nullptr ? read_utf16(buffer, most) : read_bytes(buffer, most);
+    if (got == 0) return 0;
+    const void* stop = std::memchr(buffer, END_OF_DATA, got);
+    if (stop != nullptr) {
+      got = static_cast<size_t>(static_cast<const char*>(stop) - buffer);
+      unread_ = 0;
+      utf16_.reset();
+    }
+    if (got > 0) return got;
+  }
+}
+
+size_t InputFile::read_bytes(char* buffer, size_t most) {
   while (fd_ >= 0 && unread_ > 0) {
     const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
     const ssize_t n = ::read(fd_, buffer, want);
@@ -63,17 +84,21 @@ size_t InputFile::read(char* buffer, size_t most) {
       read_error_ = n < 0 ? errno : text::CUT_WHILE_READ;
       break;
     }
-    size_t got = static_cast<size_t>(n);
-    unread_ -= got;
-    const void* stop = std::memchr(buffer, END_OF_DATA, got);
-    if (stop != nullptr) {
-      got = static_cast<size_t>(static_cast<const char*>(stop) - buffer);
-      unread_ = 0;
-    }
-    if (got > 0) return got;
+    unread_ -= static_cast<size_t>(n);
+    return static_cast<size_t>(n);
   }
   unread_ = 0;
   return 0;
+}
+
+size_t InputFile::read_utf16(char* buffer, size_t most) {
+  for (;;) {
+    const std::span<char> room = utf16_->room(most);
+    const size_t n = read_bytes(room.data(), room.size());
+    const size_t got = utf16_->decode_read(n, buffer);
+    if (n == 0) utf16_.reset();
+    if (got > 0 || n == 0) return got;
+  }
 }
 
 size_t InputFile::read_at(uint64_t offset, char* buffer, size_t most) const {
@@ -91,6 +116,7 @@ void InputFile::close() {
   fd_ = -1;
   unread_ = 0;
   size_ = 0;
+  utf16_.reset();
 }
 
 }  // namespace intake

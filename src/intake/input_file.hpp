@@ -1,13 +1,18 @@
 // One input file as the program reads it: opened without blocking (a named pipe never waits for
 // a writer), read only when it is a regular file, and its data ends at its size taken when it
-// was opened or at its first 0x1A byte, whichever comes first. A file that cannot be opened, or
-// is not a regular file, has no data. A read that fails, or a file that ends before its size at
-// opening (it was cut while it was read), ends the data too, and read_error() says so.
+// was opened or at its first 0x1A byte, whichever comes first. A file that begins with a UTF-16
+// byte order mark is read as the UTF-8 text it holds (utf16_decoding.hpp), and its data ends at
+// the first 0x1A byte of that text. A file that cannot be opened, or is not a regular file, has
+// no data. A read that fails, or a file that ends before its size at opening (it was cut while
+// it was read), ends the data too, and read_error() says so.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "intake/utf16_decoding.hpp"
 
 namespace intake {
 
@@ -24,8 +29,8 @@ class InputFile {
   bool open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
-  // Reads the next bytes of the data into `buffer`, at most `most`; returns how many, 0 once the
-  // data has ended (a read that fails ends it too).
+  // Reads the next bytes of the data into `buffer`, at most `most` (at least 8); returns how
+  // many, 0 once the data has ended (a read that fails ends it too).
   size_t read(char* buffer, size_t most);
   // Why read() ended the data before its end (an errno value, or text::CUT_WHILE_READ), 0 while
   // nothing failed.
@@ -33,17 +38,23 @@ class InputFile {
   // The size the file had when it was opened (0 when it is not open).
   uint64_t size() const { return size_; }
   // Reads up to `most` bytes from `offset` on, as they are in the file (a 0x1A byte among them
-  // is left for the caller), without moving where read() goes on; returns how many, 0 at the
-  // end of the file or when it cannot be read. May be called from several threads at once.
+  // is left for the caller, and UTF-16 is not decoded), without moving where read() goes on;
+  // returns how many, 0 at the end of the file or when it cannot be read. May be called from
+  // several threads at once.
   size_t read_at(uint64_t offset, char* buffer, size_t most) const;
   void close();
 
  private:
+  // The next bytes of the file as they are in it; 0 once they have ended.
+  size_t read_bytes(char* buffer, size_t most);
+  size_t read_utf16(char* buffer, size_t most);
+
   int fd_ = -1;
   int error_ = 0;
   int read_error_ = 0;
   uint64_t unread_ = 0;  // bytes of the data not read yet
   uint64_t size_ = 0;
+  std::unique_ptr<Utf16Decoder> utf16_;  // while a UTF-16 file is read
 };
 
 }  // namespace intake

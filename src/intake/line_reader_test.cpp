@@ -26,8 +26,8 @@ class LineReaderTest : public ::testing::Test {
     return read_all(name);
   }
 
-  static std::vector<std::string> read_all(const std::string& name) {
-    LineReader reader;
+  static std::vector<std::string> read_all(const std::string& name, LineReader::Sizes sizes = {}) {
+    LineReader reader(sizes);
     reader.open(name);
     std::vector<std::string> lines;
     while (!reader.at_end()) lines.emplace_back(reader.read_line());
@@ -101,6 +101,57 @@ TEST_F(LineReaderTest, ReadsOnlyTheSizeAtOpening) {
   Lines lines;
   while (!reader.at_end()) lines.emplace_back(reader.read_line());
   EXPECT_EQ(lines, (Lines{"one", "two"}));
+}
+
+// A file saved as UTF-16 with its mark reads as the same text saved as UTF-8: its lines, 0x1A,
+// 0x00 and CR go by the UTF-8 bytes, in blocks of any size.
+TEST_F(LineReaderTest, Utf16FilesReadAsTheirUtf8Text) {
+  std::mt19937 random(16);
+  // Code units and their UTF-8 form; the lone surrogate gives U+FFFD.
+  const std::pair<std::vector<uint16_t>, std::string> pieces[] = {
+      {{'a'}, "a"},
+      {{' '}, " "},
+      {{'\n'}, "\n"},
+      {{'\r', '\n'}, "\r\n"},
+      {{'\r'}, "\r"},
+      {{0}, std::string(1, '\0')},
+      {{0xE4}, "\xC3\xA4"},
+      {{0x20AC}, "\xE2\x82\xAC"},
+      {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
+      {{0xDE00}, "\xEF\xBF\xBD"},
+      {{0x011A}, "\xC4\x9A"},
+      {{0x1A}, "\x1A"},
+  };
+  for (int round = 0; round < 60; ++round) {
+    std::vector<uint16_t> units;
+    std::string utf8;
+    const size_t length = random() % 3000;
+    for (size_t i = 0; i < length; ++i) {
+      // Rarely the end mark, so that most rounds read to the end.
+      size_t k = random() % 40;
+      if (k >= std::size(pieces) - 1) k = 0;
+      if (random() % 500 == 0) k = std::size(pieces) - 1;
+      units.insert(units.end(), pieces[k].first.begin(), pieces[k].first.end());
+      utf8 += pieces[k].second;
+    }
+    const std::string utf8_name = (dir_ / "utf8").string();
+    std::ofstream(utf8_name, std::ios::binary | std::ios::trunc) << utf8;
+    const LineReader::Sizes sizes{8 + random() % 300, 1 << 20};
+    const Lines want = read_all(utf8_name, sizes);
+    for (const bool big : {false, true}) {
+      std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+      for (const uint16_t u : units) {
+        const char low = static_cast<char>(u & 0xFF);
+        const char high = static_cast<char>(u >> 8);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+      }
+      if (round % 3 == 0) bytes += 'x';  // an odd last byte
+      const std::string name = (dir_ / "utf16").string();
+      std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+      EXPECT_EQ(read_all(name, sizes), want) << "round " << round << " big " << big;
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "intake/input_file.hpp"
+#include "intake/utf16_decoding.hpp"
 #include "intake/utf8_detection.hpp"
 #include "simd/window.hpp"
 
@@ -111,25 +113,74 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
   }
 }
 
+// The code units of a UTF-16 file from `begin` to `end` (both at the start of a unit). Decoded,
+// the data is well-formed UTF-8, ends at the first U+001A (no surrogate holds it), and holds a
+// byte of 0x80 or above exactly where a unit of 0x80 or above comes before that (every surrogate,
+// paired or not, gives one); it holds none of the code page letters, which are bytes of 0x80 or
+// above. So the look needs only the units, not their decoded form, and ends at the first unit of
+// 0x80 or above.
+void look_at_utf16_part(const InputFile& file, ByteOrder order, uint64_t begin, uint64_t end,
+                        PartLook& look) {
+  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);      // not filled: reads fill it
+  const size_t high = order == ByteOrder::little_endian ? 1 : 0;  // the unit's upper byte
+  for (uint64_t at = begin; at < end;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
+    const size_t n = file.read_at(at, block.get(), want) & ~size_t{1};
+    const char* p = block.get();
+    for (size_t i = 0; i < n; i += 2) {
+      const auto upper = static_cast<unsigned char>(p[i + high]);
+      const auto lower = static_cast<unsigned char>(p[i + 1 - high]);
+      if (upper == 0 && lower == END_OF_DATA) {
+        look.data_ends = true;
+        return;
+      }
+      if (upper != 0 || lower >= 0x80) {
+        // Then the file is UTF-8 text, wherever its data ends after this.
+        look.check.high_byte = true;
+        return;
+      }
+    }
+    if (n < want) {
+      look.data_ends = true;
+      return;
+    }
+    at += n;
+  }
+}
+
 }  // namespace
 
 TextReading decide_reading(const std::string& path, int threads) {
   InputFile file;
   if (!file.open(path)) return TextReading::bytes;
+  char head[UTF16_MARK_SIZE];
+  const std::optional<ByteOrder> utf16 =
+      utf16_byte_order(std::string_view(head, file.read_at(0, head, sizeof head)));
+  // A UTF-16 file is looked at from its first unit after the mark to its last whole one, in
+  // parts that begin with a unit.
+  const uint64_t first = utf16 ? UTF16_MARK_SIZE : 0;
+  const uint64_t size = utf16 ? file.size() & ~uint64_t{1} : file.size();
   // Parts of at least a few blocks, so that a small file is looked at by one thread.
-  const uint64_t size = file.size();
   const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
-      size / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
+      (size - first) / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
   std::vector<PartLook> looks(parts);
   // The last part takes the bytes that do not divide evenly.
-  const auto part_begin = [&](size_t i) { return i == parts ? size : size / parts * i; };
+  const auto part_begin = [&](size_t i) -> uint64_t {
+    if (i == parts) return size;
+    const uint64_t begin = first + (size - first) / parts * i;
+    return utf16 ? begin & ~uint64_t{1} : begin;
+  };
+  const auto look = [&](size_t i) {
+    if (utf16) {
+      look_at_utf16_part(file, *utf16, part_begin(i), part_begin(i + 1), looks[i]);
+    } else {
+      look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]);
+    }
+  };
   {
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < parts; ++i) {
-      helpers.emplace_back(
-          [&, i] { look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]); });
-    }
-    look_at_part(file, 0, part_begin(1), looks[0]);
+    for (size_t i = 1; i < parts; ++i) helpers.emplace_back(look, i);
+    look(0);
     for (std::thread& helper : helpers) helper.join();
   }
   // The parts up to the one in which the data ends.

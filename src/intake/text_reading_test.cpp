@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "intake/utf16_decoding.hpp"
+
 namespace intake {
 namespace {
 
@@ -121,6 +123,58 @@ TEST(TextReading, PartsReachTheLastByte) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   EXPECT_EQ(decide_reading(path, 1), TextReading::bytes);
   EXPECT_EQ(decide_reading(path, 2), TextReading::bytes);
+}
+
+// A UTF-16 file, with its mark, decides as the UTF-8 file of the same text does, whichever
+// unit stands where the parts meet.
+TEST(TextReading, Utf16FilesDecideAsTheirUtf8Text) {
+  const TempFile utf16_file;
+  const TempFile utf8_file;
+  struct Case {
+    std::string name;
+    std::vector<uint16_t> units;  // put at the boundaries of the parts
+    std::string utf8;             // the same as UTF-8
+  };
+  const Case cases[] = {
+      {"umlaut", {0xE4}, "\xC3\xA4"},
+      {"end mark, then umlaut", {0x1A, 0xE4}, "\x1A\xC3\xA4"},
+      {"umlaut, then end mark", {0xE4, 0x1A}, "\xC3\xA4\x1A"},
+      {"lone surrogate",
+       {0xD800, 'a'},
+       "\xEF\xBF\xBD"
+       "a"},
+      {"pair", {0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
+      {"0x1A in a unit", {0x011A}, "\xC4\x9A"},
+      {"0x1A as upper byte", {0x1A00}, "\xE1\xA8\x80"},
+      {"ASCII", {'x'}, "x"},
+      {"Windows letter as unit", {0x93, 0xC4}, "\xC2\x93\xC3\x84"},
+  };
+  const size_t units = (6 << 20) + 1;  // 12 MiB: three parts
+  for (const Case& c : cases) {
+    for (const ByteOrder order : {ByteOrder::little_endian, ByteOrder::big_endian}) {
+      std::vector<uint16_t> text(units, 'a');
+      std::string utf8(units, 'a');
+      // At the middle: with two threads the parts meet there.
+      const size_t at = units / 2;
+      for (size_t i = 0; i < c.units.size(); ++i) text[at + i] = c.units[i];
+      utf8.replace(at, c.units.size(), c.utf8);
+      std::string bytes = order == ByteOrder::little_endian ? "\xFF\xFE" : "\xFE\xFF";
+      for (const uint16_t u : text) {
+        const char low = static_cast<char>(u & 0xFF);
+        const char high = static_cast<char>(u >> 8);
+        bytes += order == ByteOrder::little_endian ? low : high;
+        bytes += order == ByteOrder::little_endian ? high : low;
+      }
+      bytes += '\xC3';  // an odd last byte goes
+      std::ofstream(utf16_file.path, std::ios::binary | std::ios::trunc) << bytes;
+      std::ofstream(utf8_file.path, std::ios::binary | std::ios::trunc) << utf8;
+      const TextReading want = decide_reading(utf8_file.path, 1);
+      for (const int threads : {1, 2, 3, 8}) {
+        EXPECT_EQ(decide_reading(utf16_file.path, threads), want)
+            << c.name << " big " << (order == ByteOrder::big_endian) << " threads " << threads;
+      }
+    }
+  }
 }
 
 }  // namespace

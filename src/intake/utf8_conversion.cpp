@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 96> LATIN1_REPLACEMENTS = make_latin1_rep
 
 }  // namespace
 
-std::string_view unicode_replacement(uint32_t code, bool& counted) {
+std::optional<std::string_view> unicode_replacement(uint32_t code, bool& counted) {
   counted = true;
   if (code >= 0xA0 && code <= 0xFF) return LATIN1_REPLACEMENTS[code - 0xA0];
   if (code >= 0x100 && code <= 0x17F) return LATIN_LETTERS[code - 0x100];
@@ -29,7 +29,7 @@ std::string_view unicode_replacement(uint32_t code, bool& counted) {
   if (code == 0x2122) return "marke";
   counted = false;
   if (code <= 0x9F || (code >= 0x2000 && code <= 0x206F) || code == 0xFEFF) return " ";
-  return {};
+  return std::nullopt;
 }
 
 size_t decode_utf8(std::string_view text, uint32_t& code) {
@@ -59,11 +59,11 @@ int64_t convert_utf8_characters(std::string_view prepared, std::string& out) {
     uint32_t code;
     const size_t n = decode_utf8(prepared.substr(i), code);
     bool counted;
-    const std::string_view r = unicode_replacement(code, counted);
-    if (r.empty()) {
+    const std::optional<std::string_view> r = unicode_replacement(code, counted);
+    if (!r) {
       out.append(prepared.substr(i, n));
     } else {
-      out.append(r);
+      out.append(*r);
       count += counted ? 1 : 0;
     }
     i += n;

@@ -1,12 +1,13 @@
 // Character conversion for UTF-8 files: each character is converted as one unit.
 //   U+00A0..U+00FF: as CONVERSION_TABLE converts the Latin-1 byte of that value (U+00E1 gives
-//   "a"), counted; Latin Extended-A, U+0192, the euro and the trade mark sign: LATIN_LETTERS and
-//   the two signs, counted; U+0080..U+009F, U+2000..U+206F and U+FEFF: a space, not counted;
-//   ASCII as in a byte-read file; every other character stays as it is.
+//   "a", U+00AD nothing), counted; Latin Extended-A, U+0192, the euro and the trade mark sign:
+//   LATIN_LETTERS and the two signs, counted; U+0080..U+009F, U+2000..U+206F and U+FEFF: a space,
+//   not counted; ASCII as in a byte-read file; every other character stays as it is.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,9 @@ inline constexpr std::array<std::string_view, 128> LATIN_LETTERS = {
     "u", "u", "u",  "u",  "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",  // 0170
 };
 
-// The replacement of a character outside ASCII, and whether it counts as converted; an empty
-// replacement keeps the character as it is.
-std::string_view unicode_replacement(uint32_t code, bool& counted);
+// The replacement of a character outside ASCII (which may be empty), and whether it counts as
+// converted; none for a character that stays as it is.
+std::optional<std::string_view> unicode_replacement(uint32_t code, bool& counted);
 
 // Decodes the well-formed UTF-8 character at the start of `text`; returns its length in bytes.
 size_t decode_utf8(std::string_view text, uint32_t& code);

@@ -51,6 +51,15 @@ TEST(Utf8Conversion, CharactersAndCounts) {
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", 0},                  // emoji stays
       {"\xC4\x80\xC5\xBE", "az", 2},  // first and last letters of the block
       {"a.b", "a b", 0},
+      {"\xC2\xBBHallo\xC2\xAB \xC2\xABja\xC2\xBB", " hallo   ja ", 4},  // » « as quotes
+      {"\xC2\xA1hola! \xC2\xBFqu\xC3\xA9? it\xC2\xB4s 5\xC2\xB1"
+       "2",
+       " hola   que  it s 5 2", 5},
+      {"silben\xC2\xAD"
+       "trennung \xC2\xAD",
+       "silbentrennung ", 2},  // soft hyphen
+      {"S\xC3\xB8ren \xC3\x9E\xC3\xB3rarinsson Sigur\xC3\xB0ur \xC3\x90\xC3\x98",
+       "soren thorarinsson sigurdur do", 6},
   };
   for (const Case& c : cases) {
     std::string out;
