@@ -2,6 +2,9 @@
 // a writer), read only when it is a regular file, and its data ends at its size taken when it
 // was opened or at its first 0x1A byte, whichever comes first. A file that cannot be opened, or
 // is not a regular file, has no data.
+//
+// The text to analyse may also be a stream (open_text): its bytes are first copied to their end
+// into a temporary regular file (stream_copy.hpp), which is then read by the same rules.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +18,20 @@ class InputFile {
   InputFile() = default;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
   ~InputFile();
 
   // Returns false when the file cannot be opened or is not a regular file; error() then says
   // why (an errno value; EISDIR for a directory, text::NOT_A_REGULAR_FILE for anything else that
   // is no file).
   bool open(const std::string& path);
+  // As open(), for the text to analyse: "-" is standard input; a stream (anything that can be
+  // read and is neither a regular file nor a directory), a regular file whose size at opening is
+  // 0 (a file of the system such as /proc/version) and standard input that does not stand at the
+  // start of its file are read to their end first. A copy that fails gives its errno value
+  // (ENOSPC on a full disk).
+  bool open_text(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
   // Reads the next bytes of the data into `buffer`, at most `most`; returns how many, 0 once the
@@ -35,6 +46,9 @@ class InputFile {
   void close();
 
  private:
+  // Takes `fd`, opened by `path`'s open, when it is a file that can be read.
+  bool adopt(int fd, bool streams);
+
   int fd_ = -1;
   int error_ = 0;
   uint64_t unread_ = 0;  // bytes of the data not read yet

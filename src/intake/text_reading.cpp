@@ -115,7 +115,12 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
 
 TextReading decide_reading(const std::string& path, int threads) {
   InputFile file;
-  if (!file.open(path)) return TextReading::bytes;
+  file.open(path);
+  return decide_reading(file, threads);
+}
+
+TextReading decide_reading(const InputFile& file, int threads) {
+  if (!file.is_open()) return TextReading::bytes;
   // Parts of at least a few blocks, so that a small file is looked at by one thread.
   const uint64_t size = file.size();
   const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
