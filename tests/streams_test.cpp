@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -66,14 +67,28 @@ class Feed {
     reading_end_ = fds[0];
     writer_ = std::thread([this, fd = fds[1]] { write_out(fd); });
   }
-  // Into a FIFO, once the program opens it.
+  // Into a FIFO, opened a little after the program has opened it, so that the program waits
+  // for its writer.
   Feed(const IntoFifo& fifo, std::string bytes) : bytes_(std::move(bytes)), fifo_(fifo.path) {
     ::signal(SIGPIPE, SIG_IGN);
-    writer_ = std::thread([this] { write_out(::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC)); });
+    writer_ = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      write_out(::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC));
+    });
   }
   ~Feed() {
-    // A program that never opened the FIFO leaves the writer waiting for a reader.
-    if (!fifo_.empty()) ::close(::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // A program that did not read the FIFO to its end leaves the writer waiting for a reader or
+    // for room: this one takes what is left.
+    if (!fifo_.empty()) {
+      const int fd = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      char drop[1 << 16];
+      while (!written_.load()) {
+        if (::read(fd, drop, sizeof drop) <= 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      ::close(fd);
+    }
     // A program that stopped reading leaves it waiting for room in the pipe.
     if (reading_end_ >= 0) ::close(reading_end_);
     writer_.join();
@@ -87,18 +102,21 @@ class Feed {
         const ssize_t n = ::write(fd, bytes_.data() + at, bytes_.size() - at);
         if (n <= 0) {
           ::close(fd);
+          written_.store(true);
           return;
         }
         at += static_cast<size_t>(n);
       }
     }
     if (fd >= 0) ::close(fd);
+    written_.store(true);
   }
 
   std::string bytes_;
   int repeat_ = 1;
   std::string fifo_;
   int reading_end_ = -1;
+  std::atomic<bool> written_{false};
   std::thread writer_;
 };
 
