@@ -9,6 +9,7 @@ src=$1
 # One line per item: its kind and its name.
 items() {
   cat <<'TABLE'
+option -
 option -nohtml
 option -nonumber
 option update

@@ -192,9 +192,10 @@ std::vector<Case> cases() {
 void expect_usage(const std::string& out) {
   EXPECT_EQ(out.rfind("Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber]\n", 0), 0u) << out;
   for (const std::string piece :
-       {"sprachsieb update", "-nohtml", "-nonumber", "--help", "--version", "woerter.nicht",
-        "woerter.sonderzeichen", "woerter.anzahl", "woerter.liste", "woerter.laenge",
-        "woerter.version", "\n  0  ", "\n  1  ", "\n  2  "}) {
+       {"sprachsieb update", "sprachsieb - ", "Standardeingabe",
+        "zcat texte.gz | sprachsieb - -nohtml", "-nohtml", "-nonumber", "--help", "--version",
+        "woerter.nicht", "woerter.sonderzeichen", "woerter.anzahl", "woerter.liste",
+        "woerter.laenge", "woerter.version", "\n  0  ", "\n  1  ", "\n  2  "}) {
     EXPECT_NE(out.find(piece), std::string::npos) << piece;
   }
   EXPECT_EQ(out.find("####"), std::string::npos) << "no banner";

@@ -174,6 +174,11 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
         break;
     }
     ::close(pipe_fds[1]);
+    if (settings.stdin_fd == STDIN_CLOSED) {
+      ::close(STDIN_FILENO);
+    } else if (settings.stdin_fd >= 0) {
+      ::dup2(settings.stdin_fd, STDIN_FILENO);
+    }
     if (!settings.path_prefix.empty()) {
       const char* old = std::getenv("PATH");
       std::string value = settings.path_prefix + ":" + (old ? old : "/usr/bin:/bin");

@@ -10,6 +10,10 @@ namespace e2e {
 
 enum class Stdout { captured, closed, full_device, reader_gone_after_first_line };
 
+// RunSettings::stdin_fd: the program's standard input is the test's own, or closed.
+inline constexpr int STDIN_INHERITED = -1;
+inline constexpr int STDIN_CLOSED = -2;
+
 struct Workdir {
   Workdir();
   ~Workdir();
@@ -41,7 +45,8 @@ struct RunResult {
 
 struct RunSettings {
   Stdout stdout_mode = Stdout::captured;
-  std::string path_prefix;  // put before the PATH the program gets
+  int stdin_fd = STDIN_INHERITED;  // or a descriptor that becomes the program's standard input
+  std::string path_prefix;         // put before the PATH the program gets
   std::vector<std::pair<std::string, std::string>> environment;  // further variables
   std::string binary;  // the program to run; the built one when empty
   double timeout_seconds = 120;

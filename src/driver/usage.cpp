@@ -6,6 +6,7 @@ namespace driver {
 
 std::string usage_text() {
   return "Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber]\n"
+         "           sprachsieb - [-nohtml] [-nonumber]\n"
          "           sprachsieb update\n"
          "           sprachsieb --help | -h | --version\n"
          "\n"
@@ -15,11 +16,17 @@ std::string usage_text() {
          "\u00BB sind\n"
          "Anfuehrungszeichen; ein weiches Trennzeichen (&shy;) bleibt im Wort.\n"
          "\n"
+         "  -           liest den Text von der Standardeingabe bis zu ihrem Ende, auch von einem\n"
+         "              Terminal (Ende mit Strg-D); eine Datei namens - heisst ./-\n"
          "  -nohtml     entfernt Tags, Skripte, Stile und Kommentare, loest Zeichenreferenzen auf\n"
          "  -nonumber   nimmt keine Woerter mit Ziffern\n"
          "  update      laedt woerter.version mit fernlader.exe und meldet eine neuere Version\n"
          "  --help, -h  zeigt diese Hilfe\n"
          "  --version   zeigt Name und Version\n"
+         "\n"
+         "Pipes, FIFOs und Geraete werden bis zu ihrem Ende gelesen, in eine unbenannte\n"
+         "Kopie im Arbeitsverzeichnis, und dann wie eine Datei mit denselben Bytes, z. B.\n"
+         "  zcat texte.gz | sprachsieb - -nohtml\n"
          "\n"
          "Dateien im Arbeitsverzeichnis:\n"
          "  woerter.nicht          gelesen: verbotene Woerter, eines je Zeile; leer angelegt,\n"
@@ -33,8 +40,8 @@ std::string usage_text() {
          "\n"
          "Rueckgabewert:\n"
          "  0  kein Fehler\n"
-         "  1  eine Datei konnte nicht gelesen oder geschrieben werden, oder update konnte\n"
-         "     die Versionsdatei nicht laden\n"
+         "  1  eine Datei oder die Standardeingabe konnte nicht gelesen oder eine Datei nicht\n"
+         "     geschrieben werden, oder update konnte die Versionsdatei nicht laden\n"
          "  2  kein Dateiname angegeben\n";
 }
 

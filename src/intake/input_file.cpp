@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "intake/stream_copy.hpp"
 #include "text/file_failure.hpp"
 
 namespace intake {
@@ -15,10 +16,44 @@ namespace {
 
 constexpr char END_OF_DATA = 0x1A;
 
+int open_without_blocking(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
 InputFile::~InputFile() {
   close();
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_),
+      error_(other.error_),
+      read_error_(other.read_error_),
+      unread_(other.unread_),
+      size_(other.size_),
+      utf16_(std::move(other.utf16_)) {
+  other.fd_ = -1;
+  other.unread_ = other.size_ = 0;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    error_ = other.error_;
+    read_error_ = other.read_error_;
+    unread_ = other.unread_;
+    size_ = other.size_;
+    utf16_ = std::move(other.utf16_);
+    other.fd_ = -1;
+    other.unread_ = other.size_ = 0;
+  }
+  return *this;
 }
 
 bool InputFile::open(const std::string& path) {
@@ -29,10 +64,23 @@ bool InputFile::open(const std::string& path) {
     error_ = ENOENT;
     return false;
   }
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  return adopt(open_without_blocking(path), false);
+}
+
+bool InputFile::open_text(const std::string& path) {
+  close();
+  error_ = 0;
+  if (path.empty()) {
+    error_ = ENOENT;
+    return false;
+  }
+  // Standard input stays open for the rest of the program: the file reads a descriptor of its
+  // own.
+  return adopt(
+      path == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : open_without_blocking(path), true);
+}
+
+bool InputFile::adopt(int fd, bool streams) {
   if (fd < 0) {
     error_ = errno;
     return false;
@@ -40,16 +88,35 @@ bool InputFile::open(const std::string& path) {
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     error_ = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    error_ = S_ISDIR(info.st_mode) ? EISDIR : text::NOT_A_REGULAR_FILE;
+  } else if (S_ISDIR(info.st_mode)) {
+    error_ = EISDIR;
+  } else if (!S_ISREG(info.st_mode) && !streams) {
+    error_ = text::NOT_A_REGULAR_FILE;
   }
   if (error_ != 0) {
     ::close(fd);
     return false;
   }
+  const bool copied =
+      streams && (!S_ISREG(info.st_mode) || info.st_size == 0 || ::lseek(fd, 0, SEEK_CUR) > 0);
+  uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (copied) {
+    const StreamCopy copy = copy_stream(fd);
+    if (copy.error != 0) {
+      error_ = copy.error;
+      ::close(fd);
+      return false;
+    }
+    // A stream that gave nothing is an empty file: its own descriptor stands for it.
+    if (copy.fd >= 0) {
+      ::close(fd);
+      fd = copy.fd;
+    }
+    size = copy.size;
+  }
   fd_ = fd;
-  unread_ = static_cast<uint64_t>(info.st_size);
-  size_ = unread_;
+  unread_ = size;
+  size_ = size;
   char head[UTF16_MARK_SIZE];
   const std::optional<ByteOrder> order =
       utf16_byte_order(std::string_view(head, read_at(0, head, sizeof head)));

@@ -5,6 +5,9 @@
 // the first 0x1A byte of that text. A file that cannot be opened, or is not a regular file, has
 // no data. A read that fails, or a file that ends before its size at opening (it was cut while
 // it was read), ends the data too, and read_error() says so.
+//
+// The text to analyse may also be a stream (open_text): its bytes are first copied to their end
+// into a temporary regular file (stream_copy.hpp), which is then read by the same rules.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +24,20 @@ class InputFile {
   InputFile() = default;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
   ~InputFile();
 
   // Returns false when the file cannot be opened or is not a regular file; error() then says
   // why (an errno value; EISDIR for a directory, text::NOT_A_REGULAR_FILE for anything else that
   // is no file).
   bool open(const std::string& path);
+  // As open(), for the text to analyse: "-" is standard input; a stream (anything that can be
+  // read and is neither a regular file nor a directory), a regular file whose size at opening is
+  // 0 (a file of the system such as /proc/version) and standard input that does not stand at the
+  // start of its file are read to their end first. A copy that fails gives its errno value
+  // (ENOSPC on a full disk).
+  bool open_text(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
   // Reads the next bytes of the data into `buffer`, at most `most` (at least 8); returns how
@@ -48,6 +59,8 @@ class InputFile {
   // The next bytes of the file as they are in it; 0 once they have ended.
   size_t read_bytes(char* buffer, size_t most);
   size_t read_utf16(char* buffer, size_t most);
+  // Takes `fd`, opened by `path`'s open, when it is a file that can be read.
+  bool adopt(int fd, bool streams);
 
   int fd_ = -1;
   int error_ = 0;

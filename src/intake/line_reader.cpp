@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace intake {
 
@@ -33,8 +34,15 @@ LineReader::~LineReader() {
 }
 
 void LineReader::open(const std::string& path) {
+  InputFile file;
+  file.open(path);
+  open(std::move(file));
+}
+
+void LineReader::open(InputFile file) {
   close();
-  if (file_.open(path)) buffer_.resize(sizes_.block);
+  file_ = std::move(file);
+  if (file_.is_open()) buffer_.resize(sizes_.block);
 }
 
 void LineReader::close() {

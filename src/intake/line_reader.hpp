@@ -36,6 +36,8 @@ class LineReader {
   ~LineReader();
 
   void open(const std::string& path);
+  // Reads `file`, opened already, from where it stands.
+  void open(InputFile file);
   // Why the last open found no file to read (an errno value), 0 when it did.
   int open_error() const { return file_.error(); }
   // Why the data ended before the end of the file (InputFile::read_error), 0 when it did not.

@@ -152,7 +152,12 @@ void look_at_utf16_part(const InputFile& file, ByteOrder order, uint64_t begin, 
 
 TextReading decide_reading(const std::string& path, int threads) {
   InputFile file;
-  if (!file.open(path)) return TextReading::bytes;
+  file.open(path);
+  return decide_reading(file, threads);
+}
+
+TextReading decide_reading(const InputFile& file, int threads) {
+  if (!file.is_open()) return TextReading::bytes;
   char head[UTF16_MARK_SIZE];
   const std::optional<ByteOrder> utf16 =
       utf16_byte_order(std::string_view(head, file.read_at(0, head, sizeof head)));

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "intake/input_file.hpp"
+
 namespace intake {
 
 enum class TextReading { bytes, utf8, windows };
@@ -27,5 +29,8 @@ bool is_windows_text(const CodePageLetters& letters);
 
 // `threads`: how many threads look at the file, each at a part of it.
 TextReading decide_reading(const std::string& path, int threads = 1);
+// The same for a file already open, whose data the look reads without moving where its reading
+// goes on.
+TextReading decide_reading(const InputFile& file, int threads = 1);
 
 }  // namespace intake

@@ -1,5 +1,7 @@
 #include "intake/text_source.hpp"
 
+#include <utility>
+
 namespace intake {
 
 namespace {
@@ -11,16 +13,26 @@ constexpr size_t WHOLE_LINES_WINDOW = 1 << 14;
 // reads it while it is still in the caches.
 constexpr size_t PIECE_FILL = 1 << 14;
 
+InputFile opened_text(const std::string& path) {
+  InputFile file;
+  file.open_text(path);
+  return file;
+}
+
 }  // namespace
 
 TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes sizes, int threads)
+    : TextSource(opened_text(path), nohtml, sizes, threads) {}
+
+// The look at the data and the reading share the one open file, so that a stream is copied once.
+TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int threads)
     : nohtml_(nohtml),
-      reading_(decide_reading(path, threads)),
+      reading_(decide_reading(file, threads)),
       word_ends_(word_ends(reading_, nohtml)),
       reader_(sizes),
       long_line_(nohtml, word_ends_) {
   reader_.set_word_ends(word_ends_);
-  reader_.open(path);
+  reader_.open(std::move(file));
 }
 
 bool TextSource::next(ConvertedText& out) {

@@ -5,7 +5,9 @@
 // prepared lines joined by one space each. A long line is taken in pieces, so that no more than
 // about two read blocks of the file are held at a time, or one longer word.
 //
-// A file that cannot be opened reads as a file without lines.
+// The file is opened as the text to analyse (InputFile::open_text): "-" is standard input, and a
+// stream is read as the regular file its bytes would make. A file that cannot be opened reads as
+// a file without lines.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +58,8 @@ class TextSource {
   int64_t converted_count() const { return converted_count_; }
 
  private:
+  TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int threads);
+
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
   // line_count() when it ends.
   std::string_view prepare_next_line();

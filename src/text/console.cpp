@@ -45,7 +45,7 @@ void write_all(std::string_view a, std::string_view b) {
 void guard_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      const int opened = ::open("/dev/null", O_RDWR);
+      const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDWR);
       if (opened >= 0 && opened != fd) {
         ::dup2(opened, fd);
         ::close(opened);

@@ -8,7 +8,8 @@
 namespace text {
 
 // Puts /dev/null on standard input, output and error where they are closed, so that no file the
-// run opens takes their place and receives console bytes.
+// run opens takes their place and receives console bytes. On standard input it is open for
+// writing only, so that reading a closed standard input still fails.
 void guard_standard_descriptors();
 
 // Writes `t`, then the single byte 0x0A when `line_end` is set.

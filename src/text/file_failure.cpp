@@ -19,6 +19,8 @@ std::string failure_reason(int error) {
     case ENOSPC:
     case EDQUOT:
       return "kein Platz mehr auf dem Datentraeger";
+    case EBADF:
+      return "ist geschlossen";
     case SYMBOLIC_LINK:
       return "ist ein symbolischer Verweis";
     case CUT_WHILE_READ:
