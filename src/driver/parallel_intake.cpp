@@ -13,7 +13,8 @@ constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
 }  // namespace
 
 ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
-                               size_t block_fill, const words::HashKey& key, int64_t rekeys)
+                               size_t block_fill, const words::HashKey& key, int64_t rekeys,
+                               bool idn)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
@@ -22,6 +23,7 @@ ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int wo
       ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
       key_(key),
       rekeys_(rekeys) {
+  for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }

@@ -31,9 +31,10 @@ class ParallelIntake {
 
   // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
   // `block_fill`: the bytes of the input from which on a block is complete. Candidates are
-  // hashed under `key`, the key of the table's index that `rekeys` names.
+  // hashed under `key`, the key of the table's index that `rekeys` names. `idn`: the blocks'
+  // texts carry the second conversion for names.
   ParallelIntake(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
-                 const words::HashKey& key, int64_t rekeys);
+                 const words::HashKey& key, int64_t rekeys, bool idn = false);
   ParallelIntake(const ParallelIntake&) = delete;
   ParallelIntake& operator=(const ParallelIntake&) = delete;
   // Stops the workers, also before the end of the text.

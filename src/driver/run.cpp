@@ -1,5 +1,7 @@
 #include "driver/run.hpp"
 
+#include <optional>
+
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
 #include "driver/failures.hpp"
@@ -11,6 +13,9 @@
 #include "driver/usage.hpp"
 #include "driver/word_counting.hpp"
 #include "driver/worker_count.hpp"
+#include "idn/idn_words.hpp"
+#include "idn/name_file.hpp"
+#include "idn/name_table.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "sidefiles/forbidden_list.hpp"
@@ -23,29 +28,39 @@ namespace driver {
 
 namespace {
 
+// With -idn, the names of a converted piece, found on this thread.
+void count_names(const intake::ConvertedText& piece, bool nonumber, idn::NameTable* names) {
+  if (names != nullptr) idn::extract_names(piece.idn_text(), piece.text(), nonumber, *names);
+}
+
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
-// read, convert and find words; returns the number of lines.
+// read, convert and find words; returns the number of lines. `names`: with -idn, where the
+// names are counted.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table, WordCounting& counting,
-                    int64_t& converted) {
+                    idn::NameTable* names, int64_t& converted) {
   int64_t lines = 0;
   if (workers <= 1) {
     intake::ConvertedText piece;
+    piece.keep_idn_text(names != nullptr);
     while (source.next(piece)) {
       report_progress(lines, source.line_count());
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
+      count_names(piece, options.nonumber, names);
     }
     converted = source.converted_count();
     return lines;
   }
-  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys());
+  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys(),
+                        names != nullptr);
   converted = 0;
   while (const ParallelIntake::Block* b = intake.next()) {
     report_progress(lines, lines + b->counts.lines);
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
+    count_names(b->text, options.nonumber, names);
     if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
   }
   return lines;
@@ -75,18 +90,25 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = sidefiles::open_reject_log();
   WordCounting counting(table, forbidden, reject_log);
+  std::optional<idn::NameTable> names;
+  if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;
-  const int64_t lines =
-      count_words(source, options, workers, settings.block, table, counting, converted);
+  const int64_t lines = count_words(source, options, workers, settings.block, table, counting,
+                                    names ? &*names : nullptr, converted);
   failures.report(sidefiles::close_reject_log(reject_log));
   report_line_count(lines);
   report_conversion_count(converted);
   report_words_found(table.size(), table.overflowed());
+  if (names) report_names_found(names->size(), names->overflowed());
 
   if (workers > 1) {
     sort_results_side_by_side(table, failures);
   } else {
     sort_results(table, failures);
+  }
+  // A text that cannot be read leaves the names of the run before.
+  if (names && !name_missing && source.open_error() == 0) {
+    failures.report(idn::write_name_file(*names));
   }
   if (name_missing) return EXIT_USAGE;
   return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;
