@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "idn/idn_words.hpp"
 #include "words/word_extraction.hpp"
 
 namespace driver {
@@ -91,6 +92,10 @@ void ParallelIntake::find_words(Slot& slot, const words::HashKey& key, int64_t r
   block.counts = slot.framed.convert(block.text);
   block.found.clear(block.text.text(), key, rekeys);
   words::extract_words(block.text, nonumber_, block.found);
+  if (block.text.keeps_idn_text()) {
+    block.names.clear();
+    idn::extract_names(block.text.idn_text(), block.text.text(), nonumber_, block.names);
+  }
 }
 
 void ParallelIntake::resolve_markup(Slot& slot) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "idn/found_names.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_block.hpp"
 #include "intake/text_source.hpp"
@@ -27,6 +28,7 @@ class ParallelIntake {
     intake::ConvertedText text;
     words::FoundWords found{sidefiles::append_rejected_word};  // its candidates stand in `text`
     intake::TextBlock::Counts counts;
+    idn::FoundNames names;  // with -idn
   };
 
   // Starts `workers` threads on `source`, which must outlive this and is read through it alone;

@@ -28,11 +28,6 @@ namespace driver {
 
 namespace {
 
-// With -idn, the names of a converted piece, found on this thread.
-void count_names(const intake::ConvertedText& piece, bool nonumber, idn::NameTable* names) {
-  if (names != nullptr) idn::extract_names(piece.idn_text(), piece.text(), nonumber, *names);
-}
-
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
 // read, convert and find words; returns the number of lines. `names`: with -idn, where the
 // names are counted.
@@ -47,7 +42,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
       report_progress(lines, source.line_count());
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
-      count_names(piece, options.nonumber, names);
+      if (names != nullptr)
+        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
     }
     converted = source.converted_count();
     return lines;
@@ -60,7 +56,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
-    count_names(b->text, options.nonumber, names);
+    if (names != nullptr) b->names.apply(*names);
     if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
   }
   return lines;
