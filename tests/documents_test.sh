@@ -10,6 +10,7 @@ items() {
   cat <<'TABLE'
 option -nohtml
 option -nonumber
+option -idn
 option update
 option --help
 option -h
@@ -19,6 +20,7 @@ file woerter.sonderzeichen
 file woerter.anzahl
 file woerter.liste
 file woerter.laenge
+file woerter.idn
 file woerter.version
 status 0
 status 1

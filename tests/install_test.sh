@@ -80,6 +80,8 @@ diff <(awk '$1 !~ /^d/ {sub("^\\./usr/", "", $6); print $1, $6}' <<<"$contents" 
 info=$(dpkg-deb -I "$deb")
 # The libcurl bound set by hand, then what dpkg-shlibdeps found.
 grep -q '^ Depends: libcurl4 (>= 7\.85), .*libc6 (>= .*libcurl4 (>= ' <<<"$info"
+# libidn2, which gives the A-labels of -idn, found by dpkg-shlibdeps as well.
+grep -q '^ Depends: .*libidn2-0 (>= ' <<<"$info"
 grep -q '^ Version: 1.2$' <<<"$info"
 grep -q '^  \.$' <<<"$info"  # the extended description has two paragraphs
 dpkg-deb -x "$deb" "$tmp/root"
