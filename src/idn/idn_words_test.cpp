@@ -25,11 +25,11 @@ struct Extraction {
 TEST(IdnWords, NamesWithTheirConvertedForms) {
   const Extraction cases[] = {
       {"das m\xC3\xBCller haus", "das mueller haus", false, {"m\xC3\xBCller/mueller"}},
-      // A longer converted word before moves the later ones.
-      {"\xC3\xBC\xC3\xBC\xC3\xBC x \xC3\xA4rger",
-       "ueueue x aerger",
+      // A shorter converted word before moves the later ones: é is two bytes, e one.
+      {"\xC3\xA9\xC3\xA9\xC3\xA9 x \xC3\xA4rger",
+       "eee x aerger",
        false,
-       {"\xC3\xBC\xC3\xBC\xC3\xBC/ueueue", "\xC3\xA4rger/aerger"}},
+       {"\xC3\xA9\xC3\xA9\xC3\xA9/eee", "\xC3\xA4rger/aerger"}},
       {"gr\xC3\xBC\xC3\x9F-gott",
        "gruess-gott",
        false,
