@@ -4,6 +4,7 @@
 
 #include "intake/text_conversion.hpp"
 #include "intake/utf8_conversion.hpp"
+#include "simd/window.hpp"
 
 namespace intake {
 
@@ -102,6 +103,13 @@ void convert_idn_text(std::string_view prepared, TextReading reading, bool nohtm
   size_t plain = 0;  // where the stretch not yet converted begins
   size_t i = 0;
   while (i < prepared.size()) {
+    // Without references, only the bytes above 0x7F can be letters.
+    if (!nohtml) {
+      while (i + simd::GROUP_SIZE <= prepared.size() && simd::ascii_group(prepared.data() + i)) {
+        i += simd::GROUP_SIZE;
+      }
+      if (i == prepared.size()) break;
+    }
     const auto b = static_cast<unsigned char>(prepared[i]);
     if (b < 0x80 && !(nohtml && b == '&')) {
       ++i;
