@@ -12,10 +12,11 @@ have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
 have_cmd python3 || need+=(python3)
 # The package test needs dpkg-shlibdeps (dpkg-dev) and file, the manual page checks groff and man,
-# the tests of read failures a FUSE file system written with python3-fusepy.
-for pkg in libgtest-dev libcurl4-openssl-dev pkg-config dpkg-dev file groff-base man-db \
-  python3-fusepy \
-  ${EXTRA_PACKAGES:-}; do
+# the tests of read failures a FUSE file system written with python3-fusepy. libidn2 gives the
+# A-labels of -idn; their test compares them with Python's idna on Debian's German manual pages
+# and guide.
+for pkg in libgtest-dev libcurl4-openssl-dev libidn2-dev pkg-config dpkg-dev file groff-base \
+  man-db python3-fusepy python3-idna manpages-de debian-reference-de ${EXTRA_PACKAGES:-}; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 

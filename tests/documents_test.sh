@@ -12,6 +12,7 @@ items() {
 option -
 option -nohtml
 option -nonumber
+option -idn
 option update
 option --help
 option -h
@@ -21,6 +22,7 @@ file woerter.sonderzeichen
 file woerter.anzahl
 file woerter.liste
 file woerter.laenge
+file woerter.idn
 file woerter.version
 status 0
 status 1

@@ -190,7 +190,8 @@ std::vector<Case> cases() {
 }
 
 void expect_usage(const std::string& out) {
-  EXPECT_EQ(out.rfind("Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber]\n", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber] [-idn]\n", 0), 0u)
+      << out;
   for (const std::string piece :
        {"sprachsieb update", "sprachsieb - ", "Standardeingabe",
         "zcat texte.gz | sprachsieb - -nohtml", "-nohtml", "-nonumber", "--help", "--version",

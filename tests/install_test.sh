@@ -82,6 +82,8 @@ info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 grep -q '^libcurl4 (>= 7\.85), .*libc6 (>= ' <<<"$depends"
 [ -z "$(tr ',' '\n' <<<"$depends" | awk '{print $1}' | sort | uniq -d)" ]
+# libidn2, which gives the A-labels of -idn, found by dpkg-shlibdeps as well.
+grep -q 'libidn2-0 (>= ' <<<"$depends"
 grep -q '^ Version: 1.2$' <<<"$info"
 grep -q '^  \.$' <<<"$info"  # the extended description has two paragraphs
 dpkg-deb -x "$deb" "$tmp/root"

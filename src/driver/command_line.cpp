@@ -42,6 +42,7 @@ RunOptions parse_command_line(const std::string& arguments) {
   std::string t = arguments;
   options.nohtml = take_switch(t, "-nohtml");
   options.nonumber = take_switch(t, "-nonumber");
+  options.idn = take_switch(t, "-idn");
   if (text::left(t, 1) == "\"") t = text::mid(t, 2);
   if (text::right(t, 1) == "\"") t = text::left(t, static_cast<int64_t>(t.size()) - 1);
   options.input_path = t;

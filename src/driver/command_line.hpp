@@ -8,6 +8,7 @@ namespace driver {
 struct RunOptions {
   bool nohtml = false;
   bool nonumber = false;
+  bool idn = false;
   std::string input_path;
 };
 
@@ -20,8 +21,9 @@ enum class InfoRequest { none, help, version };
 InfoRequest info_request(const std::string& arguments);
 // The word "update" in any letter case, with nothing but spaces around it.
 bool is_update_request(const std::string& arguments);
-// Removes the first "-nohtml" and the first "-nonumber" wherever they stand, with the spaces
-// beside them, then one double quote at each end; the rest is the input file's name.
+// Removes the first "-nohtml", the first "-nonumber" and the first "-idn" wherever they stand,
+// with the spaces beside them, then one double quote at each end; the rest is the input file's
+// name.
 RunOptions parse_command_line(const std::string& arguments);
 
 }  // namespace driver

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "idn/idn_words.hpp"
 #include "words/word_extraction.hpp"
 
 namespace driver {
@@ -13,7 +14,8 @@ constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
 }  // namespace
 
 ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
-                               size_t block_fill, const words::HashKey& key, int64_t rekeys)
+                               size_t block_fill, const words::HashKey& key, int64_t rekeys,
+                               bool idn)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
@@ -22,6 +24,7 @@ ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int wo
       ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
       key_(key),
       rekeys_(rekeys) {
+  for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -89,6 +92,10 @@ void ParallelIntake::find_words(Slot& slot, const words::HashKey& key, int64_t r
   block.counts = slot.framed.convert(block.text);
   block.found.clear(block.text.text(), key, rekeys);
   words::extract_words(block.text, nonumber_, block.found);
+  if (block.text.keeps_idn_text()) {
+    block.names.clear();
+    idn::extract_names(block.text.idn_text(), block.text.text(), nonumber_, block.names);
+  }
 }
 
 void ParallelIntake::resolve_markup(Slot& slot) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "idn/found_names.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_block.hpp"
 #include "intake/text_source.hpp"
@@ -27,13 +28,15 @@ class ParallelIntake {
     intake::ConvertedText text;
     words::FoundWords found{sidefiles::append_rejected_word};  // its candidates stand in `text`
     intake::TextBlock::Counts counts;
+    idn::FoundNames names;  // with -idn
   };
 
   // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
   // `block_fill`: the bytes of the input from which on a block is complete. Candidates are
-  // hashed under `key`, the key of the table's index that `rekeys` names.
+  // hashed under `key`, the key of the table's index that `rekeys` names. `idn`: the blocks'
+  // texts carry the second conversion for names.
   ParallelIntake(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
-                 const words::HashKey& key, int64_t rekeys);
+                 const words::HashKey& key, int64_t rekeys, bool idn = false);
   ParallelIntake(const ParallelIntake&) = delete;
   ParallelIntake& operator=(const ParallelIntake&) = delete;
   // Stops the workers, also before the end of the text.

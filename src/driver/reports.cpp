@@ -26,13 +26,26 @@ void report_conversion_count(int64_t converted) {
   text::console_print(text::int_text(converted) + " Extrazeichen gewandelt.", true);
 }
 
-void report_words_found(int64_t distinct, bool table_overflowed) {
-  report_progress(0, distinct);
-  text::console_print(text::int_text(distinct) + " Woerter gefunden.", true);
+namespace {
+
+void report_full_table(bool table_overflowed) {
   if (table_overflowed) {
     text::console_print(
         "Achtung: Die Wortliste ist voll, weitere neue Woerter wurden nicht gezaehlt.", true);
   }
+}
+
+}  // namespace
+
+void report_words_found(int64_t distinct, bool table_overflowed) {
+  report_progress(0, distinct);
+  text::console_print(text::int_text(distinct) + " Woerter gefunden.", true);
+  report_full_table(table_overflowed);
+}
+
+void report_names_found(int64_t distinct, bool table_overflowed) {
+  text::console_print(text::int_text(distinct) + " IDN-Woerter gefunden.", true);
+  report_full_table(table_overflowed);
 }
 
 }  // namespace driver

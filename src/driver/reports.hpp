@@ -16,5 +16,7 @@ void report_line_count(int64_t lines);
 void report_conversion_count(int64_t converted);
 // The dots for every 100 distinct words, their number, and the warning of a full table.
 void report_words_found(int64_t distinct, bool table_overflowed);
+// With -idn: the number of distinct names, and the warning of a full table.
+void report_names_found(int64_t distinct, bool table_overflowed);
 
 }  // namespace driver

@@ -1,5 +1,7 @@
 #include "driver/run.hpp"
 
+#include <optional>
+
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
@@ -12,6 +14,9 @@
 #include "driver/usage.hpp"
 #include "driver/word_counting.hpp"
 #include "driver/worker_count.hpp"
+#include "idn/idn_words.hpp"
+#include "idn/name_file.hpp"
+#include "idn/name_table.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "sidefiles/forbidden_list.hpp"
@@ -25,28 +30,34 @@ namespace driver {
 namespace {
 
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
-// read, convert and find words; returns the number of lines.
+// read, convert and find words; returns the number of lines. `names`: with -idn, where the
+// names are counted.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table, WordCounting& counting,
-                    int64_t& converted) {
+                    idn::NameTable* names, int64_t& converted) {
   int64_t lines = 0;
   if (workers <= 1) {
     intake::ConvertedText piece;
+    piece.keep_idn_text(names != nullptr);
     while (source.next(piece)) {
       report_progress(lines, source.line_count());
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
+      if (names != nullptr)
+        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
     }
     converted = source.converted_count();
     return lines;
   }
-  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys());
+  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys(),
+                        names != nullptr);
   converted = 0;
   while (const ParallelIntake::Block* b = intake.next()) {
     report_progress(lines, lines + b->counts.lines);
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
+    if (names != nullptr) b->names.apply(*names);
     if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
   }
   return lines;
@@ -84,9 +95,11 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
   WordCounting counting(table, forbidden, reject_log);
+  std::optional<idn::NameTable> names;
+  if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;
-  const int64_t lines =
-      count_words(source, options, workers, settings.block, table, counting, converted);
+  const int64_t lines = count_words(source, options, workers, settings.block, table, counting,
+                                    names ? &*names : nullptr, converted);
   const int read_error = source.read_error();
   if (read_error != 0) {
     failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});
@@ -102,12 +115,15 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_line_count(lines);
   report_conversion_count(converted);
   report_words_found(table.size(), table.overflowed());
+  if (names) report_names_found(names->size(), names->overflowed());
 
   if (workers > 1) {
     sort_results_side_by_side(table, failures, write_files);
   } else {
     sort_results(table, failures, write_files);
   }
+  // A text that cannot be read whole leaves the names of the run before.
+  if (names && write_files) failures.report(idn::write_name_file(*names));
   if (name_missing) return EXIT_USAGE;
   return failures.any() ? EXIT_FAILED : EXIT_SUCCEEDED;
 }

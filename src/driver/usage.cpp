@@ -5,8 +5,8 @@
 namespace driver {
 
 std::string usage_text() {
-  return "Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber]\n"
-         "           sprachsieb - [-nohtml] [-nonumber]\n"
+  return "Benutzung: sprachsieb Dateiname [-nohtml] [-nonumber] [-idn]\n"
+         "           sprachsieb - [-nohtml] [-nonumber] [-idn]\n"
          "           sprachsieb update\n"
          "           sprachsieb --help | -h | --version\n"
          "\n"
@@ -20,6 +20,10 @@ std::string usage_text() {
          "              Terminal (Ende mit Strg-D); eine Datei namens - heisst ./-\n"
          "  -nohtml     entfernt Tags, Skripte, Stile und Kommentare, loest Zeichenreferenzen auf\n"
          "  -nonumber   nimmt keine Woerter mit Ziffern\n"
+         "  -idn        schreibt auch die Woerter mit Umlauten, ß und Akzentbuchstaben als\n"
+         "              internationalisierte Domainnamen nach woerter.idn: 3 bis 63 Zeichen,\n"
+         "              die Domainregeln, die umgewandelte Form nicht verboten, mit A-Label\n"
+         "              (IDNA2008, hoechstens 63 Bytes); Beispiel: \" 2 müller xn--mller-kva\"\n"
          "  update      laedt woerter.version mit fernlader.exe und meldet eine neuere Version\n"
          "  --help, -h  zeigt diese Hilfe\n"
          "  --version   zeigt Name und Version\n"
@@ -35,8 +39,10 @@ std::string usage_text() {
          "  woerter.anzahl         geschrieben: die Woerter mit ihrer Anzahl, nach Haeufigkeit\n"
          "  woerter.liste          geschrieben: die Woerter alphabetisch\n"
          "  woerter.laenge         geschrieben: die Woerter nach Laenge\n"
+         "  woerter.idn            mit -idn geschrieben: Anzahl, Name und A-Label, nach\n"
+         "                         Haeufigkeit\n"
          "  woerter.version        von update geladen und gelesen\n"
-         "Die drei Ergebnisdateien werden erst ersetzt, wenn sie vollstaendig geschrieben sind.\n"
+         "Die Ergebnisdateien werden erst ersetzt, wenn sie vollstaendig geschrieben sind.\n"
          "\n"
          "Rueckgabewert:\n"
          "  0  kein Fehler\n"

@@ -15,6 +15,7 @@ void ConvertedText::clear(TextReading reading) {
   size_ = 0;
   sealed_ = false;
   decoded_.clear();
+  idn_.clear();
   reading_ = reading;
 }
 
@@ -23,7 +24,10 @@ std::string& ConvertedText::next_piece() {
     bytes_.resize(size_);
     sealed_ = false;
   }
-  if (!bytes_.empty()) bytes_ += ' ';
+  if (!bytes_.empty()) {
+    bytes_ += ' ';
+    if (keep_idn_) idn_ += ' ';
+  }
   return bytes_;
 }
 

@@ -36,6 +36,15 @@ class ConvertedText {
   std::vector<DecodedCharacter>& decoded_of_piece() { return decoded_; }
   void seal();
 
+  // With -idn the text carries a second conversion of the same pieces (idn_conversion.hpp),
+  // joined as these are; it stays so through clear().
+  void keep_idn_text(bool keep) { keep_idn_ = keep; }
+  bool keeps_idn_text() const { return keep_idn_; }
+  // Where the second conversion of the current piece goes, after next_piece().
+  std::string& idn_piece() { return idn_; }
+  std::vector<DecodedCharacter>& idn_scratch() { return idn_decoded_; }
+  std::string_view idn_text() const { return idn_; }
+
   // REQUIRES: sealed.
   std::string_view text() const { return std::string_view(bytes_.data(), size_); }
   const std::vector<DecodedCharacter>& decoded() const { return decoded_; }
@@ -50,6 +59,9 @@ class ConvertedText {
   bool sealed_ = false;
   std::vector<DecodedCharacter> decoded_;
   TextReading reading_ = TextReading::bytes;
+  bool keep_idn_ = false;
+  std::string idn_;
+  std::vector<DecodedCharacter> idn_decoded_;
 };
 
 }  // namespace intake

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "intake/character_references.hpp"
+#include "intake/idn_conversion.hpp"
 #include "intake/line_preparation.hpp"
 #include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
@@ -12,6 +13,9 @@ namespace intake {
 
 int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out) {
   std::string& converted = out.next_piece();
+  if (out.keeps_idn_text()) {
+    convert_idn_text(prepared, out.reading(), nohtml, out.idn_piece(), out.idn_scratch());
+  }
   return nohtml
              ? convert_html_characters(prepared, out.reading(), converted, out.decoded_of_piece())
              : convert_text(prepared, out.reading(), converted);

@@ -1,0 +1,25 @@
+// Cuts the text of the second conversion (intake/idn_conversion.hpp) into words at spaces, at
+// the places where the converted text is cut, and hands on every hyphen variant of a word that
+// is a name: only a-z, 0-9, "-" and the letters beyond a-z (intake::is_idn_letter), at least one
+// of those letters; 3 to 63 characters, no hyphen first, third, fourth or last; no digit with
+// -nonumber. Each goes with its converted form: the same variant of the word that the analysis
+// made of the same characters ("mueller" for "müller").
+#pragma once
+
+#include <string_view>
+
+namespace idn {
+
+class NameSink {
+ public:
+  virtual ~NameSink() = default;
+  // `name` in UTF-8, `converted` as the converted text holds it.
+  virtual void found(std::string_view name, std::string_view converted) = 0;
+};
+
+// `names`: one piece of the second conversion; `converted`: the same piece as the analysis
+// converted it.
+void extract_names(std::string_view names, std::string_view converted, bool nonumber,
+                   NameSink& sink);
+
+}  // namespace idn
