@@ -38,7 +38,7 @@ struct PartLook {
   bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
 };
 
-// The same look at data that comes a piece at a time from its first byte on, such as a stream
+// The look at data that comes a piece at a time from its first byte on, such as a stream
 // while it is copied: fed the bytes of a file in order, in pieces of any size, it decides as
 // decide_reading does for that file.
 class StreamLook {
