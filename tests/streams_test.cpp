@@ -171,6 +171,15 @@ struct Text {
   std::vector<std::string> words;  // the candidates in the order of the text
 };
 
+// `latin1` (characters up to U+00FF, a byte each) as UTF-16 with its byte order mark.
+std::string utf16(std::string_view latin1, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char c : latin1) {
+    bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return bytes;
+}
+
 std::vector<Text> texts() {
   std::vector<Text> all = {
       {"plain",
@@ -226,6 +235,33 @@ std::vector<Text> texts() {
   late.words.push_back("zitat");
   late.lines = 150002;
   all.push_back(late);
+  // UTF-16 is read as the UTF-8 text it holds; here too the look decides it only at a letter
+  // after more than a read block.
+  const std::string german =
+      "Gr\xFC\xDF"
+      "e aus K\xF6ln\nStra\xDF"
+      "e\n";
+  for (const bool big_endian : {false, true}) {
+    all.push_back({big_endian ? "UTF-16 big-endian" : "UTF-16 little-endian",
+                   utf16(german, big_endian),
+                   {},
+                   2,
+                   4,
+                   {"gruesse", "aus", "koeln", "strasse"}});
+  }
+  std::string plain_first;
+  Text utf16_late{"UTF-16, umlaut late", "", {}, 150001, 2, {}};
+  for (int i = 0; i < 150000; ++i) {
+    plain_first += "haus maus\n";
+    utf16_late.words.push_back("haus");
+    utf16_late.words.push_back("maus");
+  }
+  utf16_late.bytes = utf16(plain_first +
+                               "Gr\xFC\xDF"
+                               "e\n",
+                           false);
+  utf16_late.words.push_back("gruesse");
+  all.push_back(utf16_late);
   return all;
 }
 

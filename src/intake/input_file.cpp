@@ -36,9 +36,11 @@ InputFile::InputFile(InputFile&& other) noexcept
       read_error_(other.read_error_),
       unread_(other.unread_),
       size_(other.size_),
+      looked_reading_(other.looked_reading_),
       utf16_(std::move(other.utf16_)) {
   other.fd_ = -1;
   other.unread_ = other.size_ = 0;
+  other.looked_reading_.reset();
 }
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
@@ -49,9 +51,11 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     read_error_ = other.read_error_;
     unread_ = other.unread_;
     size_ = other.size_;
+    looked_reading_ = other.looked_reading_;
     utf16_ = std::move(other.utf16_);
     other.fd_ = -1;
     other.unread_ = other.size_ = 0;
+    other.looked_reading_.reset();
   }
   return *this;
 }
@@ -113,6 +117,7 @@ bool InputFile::adopt(int fd, bool streams) {
       fd = copy.fd;
     }
     size = copy.size;
+    looked_reading_ = copy.reading;
   }
   fd_ = fd;
   unread_ = size;
@@ -183,6 +188,7 @@ void InputFile::close() {
   fd_ = -1;
   unread_ = 0;
   size_ = 0;
+  looked_reading_.reset();
   utf16_.reset();
 }
 

@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "intake/text_reading.hpp"
 #include "intake/utf16_decoding.hpp"
 
 namespace intake {
@@ -46,6 +48,9 @@ class InputFile {
   // Why read() ended the data before its end (an errno value, or text::CUT_WHILE_READ), 0 while
   // nothing failed.
   int read_error() const { return read_error_; }
+  // For a stream copied by open_text, how its data is read, as the look at it found while it
+  // was copied; nothing for any other file.
+  std::optional<TextReading> looked_reading() const { return looked_reading_; }
   // The size the file had when it was opened (0 when it is not open).
   uint64_t size() const { return size_; }
   // Reads up to `most` bytes from `offset` on, as they are in the file (a 0x1A byte among them
@@ -67,6 +72,7 @@ class InputFile {
   int read_error_ = 0;
   uint64_t unread_ = 0;  // bytes of the data not read yet
   uint64_t size_ = 0;
+  std::optional<TextReading> looked_reading_;
   std::unique_ptr<Utf16Decoder> utf16_;  // while a UTF-16 file is read
 };
 

@@ -7,9 +7,14 @@
 // with the signals held off in between.
 //
 // The copy goes through one block at a time, so it needs no more memory than reading a file.
+// As it goes, the bytes copied are looked at (text_reading.hpp), so that the copy is not read
+// through once more only to decide how it is read.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "intake/text_reading.hpp"
 
 namespace intake {
 
@@ -18,6 +23,9 @@ struct StreamCopy {
   uint64_t size = 0;  // the bytes copied
   int error = 0;      // an errno value when the stream could not be read or the copy not be
                       // written (ENOSPC on a full disk); fd is then -1
+  // How the copied data is read; nothing when the stream gave nothing or the look could not go
+  // with the copy (the copy is then looked at as any file is).
+  std::optional<TextReading> reading;
 };
 
 // Reads `source` from where it stands to its end. A source opened without blocking is waited

@@ -5,6 +5,7 @@
 #include <bit>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -64,15 +65,19 @@ namespace {
 constexpr size_t LOOK_BLOCK = 1 << 20;
 constexpr char END_OF_DATA = 0x1A;
 
-// What the look finds in one part of the file.
-struct PartLook {
-  Utf8Check check;
-  CodePageLetters letters;
-  bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
-};
-
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Looks at the next bytes of the data, of which the first `skip` are left out of the UTF-8
+// check; returns false when the data ends among them.
+bool look_at_bytes(std::string_view data, size_t skip, PartLook& look) {
+  const size_t stop = data.find(END_OF_DATA);
+  if (stop != std::string_view::npos) data = data.substr(0, stop);
+  feed_utf8(look.check, data.substr(std::min(skip, data.size())));
+  count_code_page_letters(data, look.letters);
+  look.data_ends = stop != std::string_view::npos;
+  return !look.data_ends;
 }
 
 // Looks at the bytes from `begin` to `end`. The UTF-8 check of a part that does not start the
@@ -93,14 +98,10 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
     const size_t n = file.read_at(at, block.get(), want);
-    std::string_view data(block.get(), n);
-    const size_t stop = data.find(END_OF_DATA);
-    if (stop != std::string_view::npos) data = data.substr(0, stop);
-    const size_t skip = std::min(skipped, data.size());
+    const size_t skip = std::min(skipped, n);
     skipped -= skip;
-    feed_utf8(look.check, data.substr(skip));
-    count_code_page_letters(data, look.letters);
-    if (stop != std::string_view::npos || n < want) {
+    if (!look_at_bytes(std::string_view(block.get(), n), skip, look)) return;
+    if (n < want) {
       look.data_ends = true;
       return;
     }
@@ -113,33 +114,42 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
   }
 }
 
-// The code units of a UTF-16 file from `begin` to `end` (both at the start of a unit). Decoded,
-// the data is well-formed UTF-8, ends at the first U+001A (no surrogate holds it), and holds a
-// byte of 0x80 or above exactly where a unit of 0x80 or above comes before that (every surrogate,
-// paired or not, gives one); it holds none of the code page letters, which are bytes of 0x80 or
-// above. So the look needs only the units, not their decoded form, and ends at the first unit of
-// 0x80 or above.
+// Looks at the next code units of UTF-16 data, `high` the place of a unit's upper byte; returns
+// false once the look has ended. Decoded, the data is well-formed UTF-8, ends at the first U+001A
+// (no surrogate holds it), and holds a byte of 0x80 or above exactly where a unit of 0x80 or above
+// comes before that (every surrogate, paired or not, gives one); it holds none of the code page
+// letters, which are bytes of 0x80 or above. So the look needs only the units, not their decoded
+// form, and ends at the first unit of 0x80 or above.
+bool look_at_units(std::string_view units, size_t high, PartLook& look) {
+  const char* p = units.data();
+  for (size_t i = 0; i + 1 < units.size(); i += 2) {
+    const auto upper = static_cast<unsigned char>(p[i + high]);
+    const auto lower = static_cast<unsigned char>(p[i + 1 - high]);
+    if (upper == 0 && lower == END_OF_DATA) {
+      look.data_ends = true;
+      return false;
+    }
+    if (upper != 0 || lower >= 0x80) {
+      // Then the file is UTF-8 text, wherever its data ends after this.
+      look.check.high_byte = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t upper_byte(ByteOrder order) {
+  return order == ByteOrder::little_endian ? 1 : 0;
+}
+
+// The code units of a UTF-16 file from `begin` to `end` (both at the start of a unit).
 void look_at_utf16_part(const InputFile& file, ByteOrder order, uint64_t begin, uint64_t end,
                         PartLook& look) {
-  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);      // not filled: reads fill it
-  const size_t high = order == ByteOrder::little_endian ? 1 : 0;  // the unit's upper byte
+  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);  // not filled: reads fill it
   for (uint64_t at = begin; at < end;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
     const size_t n = file.read_at(at, block.get(), want) & ~size_t{1};
-    const char* p = block.get();
-    for (size_t i = 0; i < n; i += 2) {
-      const auto upper = static_cast<unsigned char>(p[i + high]);
-      const auto lower = static_cast<unsigned char>(p[i + 1 - high]);
-      if (upper == 0 && lower == END_OF_DATA) {
-        look.data_ends = true;
-        return;
-      }
-      if (upper != 0 || lower >= 0x80) {
-        // Then the file is UTF-8 text, wherever its data ends after this.
-        look.check.high_byte = true;
-        return;
-      }
-    }
+    if (!look_at_units(std::string_view(block.get(), n), upper_byte(order), look)) return;
     if (n < want) {
       look.data_ends = true;
       return;
@@ -148,7 +158,64 @@ void look_at_utf16_part(const InputFile& file, ByteOrder order, uint64_t begin, 
   }
 }
 
+// The parts up to the one in which the data ends.
+TextReading reading_of(std::span<const PartLook> looks) {
+  bool maybe_utf8 = true;
+  bool high_byte = false;
+  CodePageLetters letters;
+  for (const PartLook& look : looks) {
+    maybe_utf8 = maybe_utf8 && !look.check.broken && look.check.pending == 0;
+    high_byte = high_byte || look.check.high_byte;
+    letters.windows += look.letters.windows;
+    letters.dos += look.letters.dos;
+    if (look.data_ends) break;
+  }
+  if (maybe_utf8 && high_byte) return TextReading::utf8;
+  return is_windows_text(letters) ? TextReading::windows : TextReading::bytes;
+}
+
 }  // namespace
+
+void StreamLook::feed(std::string_view data) {
+  if (!head_known_) {
+    const size_t n = std::min(UTF16_MARK_SIZE - head_.size(), data.size());
+    head_.append(data.substr(0, n));
+    data.remove_prefix(n);
+    if (head_.size() < UTF16_MARK_SIZE) return;
+    head_known_ = true;
+    utf16_ = utf16_byte_order(head_);
+    if (!utf16_) look(head_);  // no mark: the first bytes are data
+  }
+  look(data);
+}
+
+void StreamLook::look(std::string_view data) {
+  if (done() || data.empty()) return;
+  if (!utf16_) {
+    look_at_bytes(data, 0, look_);
+    return;
+  }
+  const size_t high = upper_byte(*utf16_);
+  if (!odd_.empty()) {
+    odd_ += data.front();
+    data.remove_prefix(1);
+    const bool goes_on = look_at_units(odd_, high, look_);
+    odd_.clear();
+    if (!goes_on) return;
+  }
+  const size_t whole = data.size() & ~size_t{1};
+  if (!look_at_units(data.substr(0, whole), high, look_)) return;
+  if (whole < data.size()) odd_ = data.back();
+}
+
+TextReading StreamLook::reading() {
+  // Data shorter than a mark is no UTF-16.
+  if (!head_known_) {
+    head_known_ = true;
+    look(head_);
+  }
+  return reading_of(std::span<const PartLook>(&look_, 1));
+}
 
 TextReading decide_reading(const std::string& path, int threads) {
   InputFile file;
@@ -158,6 +225,7 @@ TextReading decide_reading(const std::string& path, int threads) {
 
 TextReading decide_reading(const InputFile& file, int threads) {
   if (!file.is_open()) return TextReading::bytes;
+  if (const std::optional<TextReading> looked = file.looked_reading()) return *looked;
   char head[UTF16_MARK_SIZE];
   const std::optional<ByteOrder> utf16 =
       utf16_byte_order(std::string_view(head, file.read_at(0, head, sizeof head)));
@@ -188,19 +256,7 @@ TextReading decide_reading(const InputFile& file, int threads) {
     look(0);
     for (std::thread& helper : helpers) helper.join();
   }
-  // The parts up to the one in which the data ends.
-  bool maybe_utf8 = true;
-  bool high_byte = false;
-  CodePageLetters letters;
-  for (const PartLook& look : looks) {
-    maybe_utf8 = maybe_utf8 && !look.check.broken && look.check.pending == 0;
-    high_byte = high_byte || look.check.high_byte;
-    letters.windows += look.letters.windows;
-    letters.dos += look.letters.dos;
-    if (look.data_ends) break;
-  }
-  if (maybe_utf8 && high_byte) return TextReading::utf8;
-  return is_windows_text(letters) ? TextReading::windows : TextReading::bytes;
+  return reading_of(looks);
 }
 
 }  // namespace intake

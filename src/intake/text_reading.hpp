@@ -8,12 +8,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "intake/input_file.hpp"
+#include "intake/utf16_decoding.hpp"
+#include "intake/utf8_detection.hpp"
 
 namespace intake {
+
+class InputFile;
 
 enum class TextReading { bytes, utf8, windows };
 
@@ -27,10 +31,39 @@ struct CodePageLetters {
 void count_code_page_letters(std::string_view data, CodePageLetters& letters);
 bool is_windows_text(const CodePageLetters& letters);
 
+// What the look finds in the data, or in one part of it.
+struct PartLook {
+  Utf8Check check;
+  CodePageLetters letters;
+  bool data_ends = false;  // at a 0x1A byte in the part, or where the file could not be read
+};
+
+// The look at data that comes a piece at a time from its first byte on, such as a stream
+// while it is copied: fed the bytes of a file in order, in pieces of any size, it decides as
+// decide_reading does for that file.
+class StreamLook {
+ public:
+  void feed(std::string_view data);
+  // True once the rest of the data can no longer change the reading.
+  bool done() const { return look_.data_ends || (utf16_ && look_.check.high_byte); }
+  // All of the data has been fed.
+  TextReading reading();
+
+ private:
+  void look(std::string_view data);
+
+  std::string head_;  // the first bytes, until they say whether the data is UTF-16
+  bool head_known_ = false;
+  std::optional<ByteOrder> utf16_;
+  std::string odd_;  // of UTF-16 data, the first byte of a unit whose second is still to come
+  PartLook look_;
+};
+
 // `threads`: how many threads look at the file, each at a part of it.
 TextReading decide_reading(const std::string& path, int threads = 1);
 // The same for a file already open, whose data the look reads without moving where its reading
-// goes on.
+// goes on. A stream copied when it was opened was looked at as it was copied: its reading is
+// not looked for again.
 TextReading decide_reading(const InputFile& file, int threads = 1);
 
 }  // namespace intake

@@ -177,5 +177,66 @@ TEST(TextReading, Utf16FilesDecideAsTheirUtf8Text) {
   }
 }
 
+// A stream looked at as it comes, in pieces of any size, decides as the look at a file of the
+// same bytes: a UTF-16 mark or a unit cut between pieces, data shorter than a mark, a 0x1A
+// before or after the letters that would decide otherwise.
+TEST(TextReading, StreamsDecideAsTheSameFile) {
+  const TempFile file;
+  const std::vector<std::string> fixed = {"",
+                                          "a",
+                                          "\xFF",
+                                          "\xFF\xFE",
+                                          "\xFE\xFF",
+                                          "\xFF\xFE\xE4",
+                                          "\xFF\xFE\xE4\x00",
+                                          "\xFF\xFE"
+                                          "a\x00\x1A\x00\xE4\x00",
+                                          "\xFE\xFF\x00"
+                                          "a\x01\x1A",
+                                          "\xFE\xFF\x00"
+                                          "a\x00\x1A\x00\xE4",
+                                          "\xC3\xA4",
+                                          "\xC3",
+                                          "\xE4\x1A\xC3\xA4",
+                                          "\xC3\xA4\x1A\xE4",
+                                          "\x81\x81\xE4",
+                                          "\x81\xE4",
+                                          "\x1A\xE4",
+                                          "x\x93y"};
+  std::vector<std::string> texts = fixed;
+  std::mt19937 r(7);
+  const std::string pieces[] = {"a",    " ",        "\n",   "\xC3\xA4", "\xE4",     "\x81",
+                                "\x93", "\xE2\x82", "\x00", "\x1A",     "\xFF\xFE", "\xFE\xFF"};
+  for (int round = 0; round < 300; ++round) {
+    std::string text = round % 3 == 0 ? "\xFF\xFE" : round % 3 == 1 ? "\xFE\xFF" : "";
+    const size_t length = r() % 400;
+    for (size_t i = 0; i < length; ++i) {
+      // The end mark and the bytes that break UTF-8 rarely, so that every reading occurs.
+      const size_t piece = r() % 20;
+      text += piece < std::size(pieces) ? pieces[piece] : "a";
+      if (piece == 9 && r() % 4 != 0) text.pop_back();
+    }
+    texts.push_back(text);
+  }
+  std::vector<int> decided(3, 0);
+  for (const std::string& text : texts) {
+    std::ofstream(file.path, std::ios::binary | std::ios::trunc) << text;
+    const TextReading want = decide_reading(file.path, 1);
+    ++decided[static_cast<size_t>(want)];
+    for (const size_t most : {size_t{1}, size_t{2}, size_t{3}, size_t{64}, size_t{5000}}) {
+      StreamLook look;
+      for (size_t at = 0; at < text.size();) {
+        const size_t n = std::min<size_t>(text.size() - at, 1 + r() % most);
+        look.feed(std::string_view(text).substr(at, n));
+        at += n;
+      }
+      ASSERT_EQ(look.reading(), want) << testing::PrintToString(text) << " pieces up to " << most;
+    }
+  }
+  EXPECT_GT(decided[static_cast<size_t>(TextReading::utf8)], 0);
+  EXPECT_GT(decided[static_cast<size_t>(TextReading::windows)], 0);
+  EXPECT_GT(decided[static_cast<size_t>(TextReading::bytes)], 0);
+}
+
 }  // namespace
 }  // namespace intake
