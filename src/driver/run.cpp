@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "analysis/parallel_intake.hpp"
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
-#include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
