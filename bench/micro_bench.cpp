@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/word_counting.hpp"
+#include "analysis/word_counting.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "results/gap_sort.hpp"

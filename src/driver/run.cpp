@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "analysis/parallel_intake.hpp"
+#include "analysis/word_counting.hpp"
+#include "analysis/worker_count.hpp"
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
@@ -12,8 +14,6 @@
 #include "driver/run_clock.hpp"
 #include "driver/update_check.hpp"
 #include "driver/usage.hpp"
-#include "driver/word_counting.hpp"
-#include "driver/worker_count.hpp"
 #include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
 #include "idn/name_table.hpp"
