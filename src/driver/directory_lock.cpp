@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <string>
 
-#include "driver/update_check.hpp"
 #include "results/result_files.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/text_file.hpp"
+#include "update/update_check.hpp"
 
 namespace driver {
 

@@ -12,7 +12,6 @@
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
-#include "driver/update_check.hpp"
 #include "driver/usage.hpp"
 #include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
@@ -22,6 +21,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
+#include "update/update_check.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/first_item.hpp"
 #include "fuzz_support.hpp"
+#include "update/first_item.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enter_private_directory();

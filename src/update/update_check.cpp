@@ -1,4 +1,4 @@
-#include "driver/update_check.hpp"
+#include "update/update_check.hpp"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/first_item.hpp"
 #include "driver/settings.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
+#include "update/first_item.hpp"
 
 namespace driver {
 

@@ -1,4 +1,4 @@
-#include "driver/first_item.hpp"
+#include "update/first_item.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "driver/update_check.hpp"
+#include "update/update_check.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
