@@ -23,7 +23,7 @@ const std::string_view REPLACED_FILES[] = {
     results::result_file_name(results::SortRule::by_count),
     results::result_file_name(results::SortRule::alphabetical),
     results::result_file_name(results::SortRule::by_length), sidefiles::REJECT_LOG_FILE};
-const std::string DOWNLOAD_TEMPORARY = std::string(VERSION_FILE) + ".part-";
+const std::string DOWNLOAD_TEMPORARY = std::string(update::VERSION_FILE) + ".part-";
 constexpr size_t DOWNLOAD_LETTERS = 6;  // as mkstemp makes them
 
 bool is_letter_or_digit(char c) {

@@ -12,6 +12,7 @@
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
+#include "driver/settings.hpp"
 #include "driver/usage.hpp"
 #include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
@@ -157,9 +158,10 @@ int run(const std::string& arguments) {
   }
   remove_abandoned_temporaries();
   if (is_update_request(arguments)) {
-    const DownloadResult download = check_for_update();
+    const update::DownloadResult download =
+        update::check_for_update({PROGRAM_VERSION, VERSION_FILE_ADDRESS, WEB_PAGE_ADDRESS});
     Failures failures;
-    if (const std::optional<std::string> failure = download_failure(download)) {
+    if (const std::optional<std::string> failure = update::download_failure(download)) {
       failures.report(*failure);
     }
     failures.report(download.read_failure);

@@ -9,7 +9,7 @@
 
 #include "text/file_failure.hpp"
 
-namespace driver {
+namespace update {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string read_first_item(const std::string& path, int& error) {
   return item;
 }
 
-}  // namespace driver
+}  // namespace update
