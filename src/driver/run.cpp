@@ -118,11 +118,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_words_found(table.size(), table.overflowed());
   if (names) report_names_found(names->size(), names->overflowed());
 
-  if (workers > 1) {
-    sort_results_side_by_side(table, failures, write_files);
-  } else {
-    sort_results(table, failures, write_files);
-  }
+  sort_results(table, failures, workers > 1, write_files);
   // A text that cannot be read whole leaves the names of the run before.
   if (names && write_files) failures.report(idn::write_name_file(*names));
   if (name_missing) return EXIT_USAGE;

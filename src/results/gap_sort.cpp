@@ -53,7 +53,7 @@ int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
 
 }  // namespace
 
-int64_t gap_sort_items(std::vector<SortItem>& items) {
+int64_t gap_sort(std::vector<SortItem>& items) {
   const size_t n = items.size();
   size_t distinct = 0;
   const std::vector<uint32_t> ranks = dense_ranks(items, distinct);
@@ -83,46 +83,6 @@ int64_t gap_sort_items(std::vector<SortItem>& items) {
   std::vector<SortItem> sorted(n);
   for (uint64_t p : packed) sorted[start[p >> 32]++] = items[p & 0xFFFFFFFFu];
   items = std::move(sorted);
-  return passes;
-}
-
-namespace {
-
-// The entries of the table by 0-based position, with their keys under `rule`.
-std::vector<SortItem> sort_items(const words::WordTable& table, SortRule rule) {
-  std::vector<uint32_t> ranks;
-  if (rule == SortRule::alphabetical) ranks = table.alphabetical_ranks();
-  const auto size = static_cast<uint32_t>(table.size());
-  std::vector<SortItem> items;
-  items.reserve(size);
-  for (uint32_t k = 0; k < size; ++k) {
-    int64_t key = 0;
-    switch (rule) {
-      case SortRule::by_count:
-        key = -table.count_at(k + 1);
-        break;
-      case SortRule::alphabetical:
-        key = ranks[k];
-        break;
-      case SortRule::by_length:
-        key = -static_cast<int64_t>(table.word_at(k + 1).size());
-        break;
-    }
-    items.push_back({key, k});
-  }
-  return items;
-}
-
-}  // namespace
-
-int64_t gap_sort(words::WordTable& table, SortRule rule) {
-  std::vector<SortItem> items = sort_items(table, rule);
-  const int64_t passes = gap_sort_items(items);
-  std::vector<uint32_t> order(items.size());
-  for (size_t k = 0; k < items.size(); ++k) order[k] = items[k].id;
-  // Released before the table reorders, which needs room of its own.
-  std::vector<SortItem>().swap(items);
-  table.reorder(order);
   return passes;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 SortedOrder sorted(std::vector<SortItem> items) {
   SortedOrder s;
-  s.passes = gap_sort_items(items);
+  s.passes = gap_sort(items);
   s.order.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) s.order[k] = items[k].id;
   return s;
@@ -27,7 +27,7 @@ int64_t alphabetical_passes(const std::vector<uint32_t>& by_count,
                             const std::vector<uint32_t>& ranks) {
   std::vector<SortItem> items(by_count.size());
   for (size_t k = 0; k < by_count.size(); ++k) items[k] = {ranks[by_count[k]], by_count[k]};
-  return gap_sort_items(items);
+  return gap_sort(items);
 }
 
 std::vector<uint32_t> alphabetical_order(const std::vector<uint32_t>& ranks) {

@@ -1,9 +1,10 @@
-// The three orders of the results as orders of the table's entries, found without moving them,
-// so that they can be found side by side: the by-count order and, from it, the number of passes
-// that the alphabetical sort makes; and the alphabetical order, which does not depend on the
-// order it starts from (the words are distinct), and the by-length order made from it. Each is
-// the order, and each number of passes the number, that gap_sort gives when the table is sorted
-// by the three rules one after the other.
+// The three orders of the results as orders of the table's entries, found by gap_sort without
+// moving them, so that they can be found side by side: the by-count order and, from it, the
+// number of passes that the alphabetical sort makes; and the alphabetical order, which does not
+// depend on the order it starts from (the words are distinct), and the by-length order made from
+// it. Each is the order, and each number of passes the number, that the passes give when the
+// entries are sorted by the three rules one after the other, each sort starting from the order
+// the one before left.
 #pragma once
 
 #include <cstdint>
