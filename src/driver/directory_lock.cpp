@@ -11,6 +11,7 @@
 
 #include "results/result_files.hpp"
 #include "sidefiles/reject_log.hpp"
+#include "text/posix_io.hpp"
 #include "text/text_file.hpp"
 #include "update/update_check.hpp"
 
@@ -55,9 +56,7 @@ bool is_abandoned_temporary(std::string_view name) {
 }  // namespace
 
 DirectoryLock::DirectoryLock() {
-  do {
-    fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = text::open_retrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   int locked;
   do {

@@ -71,7 +71,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   int workers = settings.workers;
   if (workers <= 0) {
     const WorkerCount count = worker_count();
-    if (count.refusal) print_error_line("sprachsieb: " + *count.refusal);
+    if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
     workers = count.workers;
   }
   // The text is opened before anything else, so that a run whose text cannot be read leaves

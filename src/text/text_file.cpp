@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "text/number_form.hpp"
+#include "text/posix_io.hpp"
 
 namespace text {
 
@@ -60,11 +60,7 @@ void remove_pending_and_end(int signal_number) {
 }
 
 int open_retrying(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return text::open_retrying(path.c_str(), flags, 0666);
 }
 
 // What stands in the place of `path` and may not be written there: 0 when nothing does.
@@ -105,14 +101,9 @@ void open_in_place(TextFile& file, FileMode mode) {
 std::string random_name_beside(const std::string& path) {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bits[NEW_FILE_LETTERS];
-  size_t got = 0;
-  while (got < sizeof bits) {
-    const ssize_t n = ::getrandom(bits + got, sizeof bits - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  unsigned char bits[NEW_FILE_LETTERS] = {};
+  // Without a random source the exclusive open still keeps another's file from being taken.
+  fill_random(bits, sizeof bits);
   std::string name = path + std::string(NEW_FILE_INFIX);
   for (unsigned char b : bits) name += LETTERS[b % (sizeof LETTERS - 1)];
   return name;
@@ -155,15 +146,8 @@ void open_replacement(TextFile& file) {
 }
 
 void flush(TextFile& file) {
-  const char* p = file.buffer.data();
-  size_t left = file.buffer.size();
-  while (left > 0) {
-    const ssize_t n = ::write(file.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(file, n < 0 ? errno : ENOSPC);
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  const int error = write_all(file.fd, file.buffer);
+  if (error != 0) return fail(file, error);
   file.buffer.clear();
 }
 

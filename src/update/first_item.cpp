@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "text/file_failure.hpp"
+#include "text/posix_io.hpp"
 
 namespace update {
 
@@ -17,10 +18,7 @@ constexpr size_t MAX_ITEM = 1024;
 
 // A read-only stream of the file, or nothing with `error` set.
 std::FILE* open_regular(const std::string& path, int& error) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = text::open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
     return nullptr;
