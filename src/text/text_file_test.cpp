@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.hpp"
+
 namespace text {
 namespace {
 
@@ -22,13 +24,8 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "text-file-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("text-file") {}
 };
 
 TEST(TextFile, WriteTruncatesAppendKeepsAndLinesEndWithCrLf) {
