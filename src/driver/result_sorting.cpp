@@ -2,6 +2,7 @@
 
 #include <future>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "driver/reports.hpp"
@@ -44,8 +45,7 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
     LaterSorts sorts;
     std::vector<uint32_t> order = results::alphabetical_order(ranks.get());
     sorts.list_written = write(results::SortRule::alphabetical, order);
-    const results::SortedOrder by_length = results::by_length_order(table, order);
-    std::vector<uint32_t>().swap(order);
+    const results::SortedOrder by_length = results::by_length_order(table, std::move(order));
     sorts.length_passes = by_length.passes;
     sorts.length_written = write(results::SortRule::by_length, by_length.order);
     return sorts;
@@ -55,8 +55,7 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
   results::SortedOrder by_count = results::by_count_order(table);
   report_sort(by_count.passes, write(results::SortRule::by_count, by_count.order), failures);
   text::console_print("Sortieren", false);
-  const int64_t list_passes = results::alphabetical_passes(by_count.order, ranks.get());
-  std::vector<uint32_t>().swap(by_count.order);
+  const int64_t list_passes = results::alphabetical_passes(std::move(by_count.order), ranks.get());
   const LaterSorts sorts = later.get();
   report_sort(list_passes, sorts.list_written, failures);
   text::console_print("Sortieren", false);

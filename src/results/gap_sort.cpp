@@ -56,10 +56,11 @@ int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
 int64_t gap_sort(std::vector<SortItem>& items) {
   const size_t n = items.size();
   size_t distinct = 0;
-  const std::vector<uint32_t> ranks = dense_ranks(items, distinct);
+  std::vector<uint32_t> ranks = dense_ranks(items, distinct);
   // Each entry as its rank above the index of the item it came from.
   std::vector<uint64_t> packed(n);
   for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | i;
+  std::vector<uint32_t>().swap(ranks);  // room for what follows; the sort's peak of memory
   int64_t passes = 0;
   // The halving passes, as they are: each is one linear pass, its exchanges done without
   // branches.
@@ -77,7 +78,7 @@ int64_t gap_sort(std::vector<SortItem>& items) {
   // The passes with gap 1 exchange neighbours only, which is a stable sort; the last of them
   // exchanges nothing. The stable order comes from a counting sort by rank.
   passes += 1 + largest_backlog(packed, distinct);
-  std::vector<size_t> start(distinct + 1, 0);
+  std::vector<uint32_t> start(distinct + 1, 0);  // n fits: ids are 32 bits wide
   for (uint64_t p : packed) ++start[(p >> 32) + 1];
   for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
   std::vector<SortItem> sorted(n);

@@ -22,11 +22,10 @@ struct SortedOrder {
 
 SortedOrder by_count_order(const words::WordTable& table);
 // `ranks`: WordTable::alphabetical_ranks(). The passes of the alphabetical sort of the entries
-// in `by_count`.
-int64_t alphabetical_passes(const std::vector<uint32_t>& by_count,
-                            const std::vector<uint32_t>& ranks);
+// in `by_count`, which is let go before the sort, as `alphabetical` is below: the orders are
+// large and the sort's peak of memory is the run's.
+int64_t alphabetical_passes(std::vector<uint32_t> by_count, const std::vector<uint32_t>& ranks);
 std::vector<uint32_t> alphabetical_order(const std::vector<uint32_t>& ranks);
-SortedOrder by_length_order(const words::WordTable& table,
-                            const std::vector<uint32_t>& alphabetical);
+SortedOrder by_length_order(const words::WordTable& table, std::vector<uint32_t> alphabetical);
 
 }  // namespace results
