@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/word_counting.hpp"
+#include "analysis/word_counting.hpp"
 #include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "results/gap_sort.hpp"
+#include "results/sort_orders.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
@@ -123,12 +124,24 @@ void BM_GapSortMillion(benchmark::State& state) {
     base.register_word(w);
     if (r() % 4 == 0) base.register_word(w);
   }
+  // Each sort as the results make it, from the order the one before left.
   const auto rule = static_cast<results::SortRule>(state.range(0));
+  const results::SortedOrder by_count = results::by_count_order(base);
+  const std::vector<uint32_t> ranks = base.alphabetical_ranks();
+  const std::vector<uint32_t> alphabetical = results::alphabetical_order(ranks);
   for (auto _ : state) {
-    state.PauseTiming();
-    words::WordTable table = base;
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(results::gap_sort(table, rule));
+    switch (rule) {
+      case results::SortRule::by_count:
+        benchmark::DoNotOptimize(results::by_count_order(base).passes);
+        break;
+      case results::SortRule::alphabetical:
+        benchmark::DoNotOptimize(
+            results::alphabetical_passes(by_count.order, base.alphabetical_ranks()));
+        break;
+      case results::SortRule::by_length:
+        benchmark::DoNotOptimize(results::by_length_order(base, alphabetical).passes);
+        break;
+    }
   }
 }
 BENCHMARK(BM_GapSortMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

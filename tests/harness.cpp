@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "temp_dir.hpp"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -35,10 +37,8 @@ class CopiesForEveryone {
     std::string& copy = copies_[binary];
     if (!copy.empty()) return copy;
     if (dir_.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-bin-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-      ::chmod(pattern.c_str(), 0755);
-      dir_ = pattern;
+      dir_ = test_support::make_temp_dir("sprachsieb-e2e-bin");
+      ::chmod(dir_.c_str(), 0755);
     }
     copy = dir_ + "/" + std::to_string(copies_.size()) + "-" + fs::path(binary).filename().string();
     fs::copy_file(binary, copy);
@@ -62,11 +62,7 @@ bool running_as_root() {
 
 }  // namespace
 
-Workdir::Workdir() {
-  std::string pattern = (fs::temp_directory_path() / "sprachsieb-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path = pattern;
-}
+Workdir::Workdir() : path(test_support::make_temp_dir("sprachsieb-e2e")) {}
 
 Workdir::~Workdir() {
   std::error_code ignored;

@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <string>
 
-#include "driver/update_check.hpp"
 #include "results/result_files.hpp"
 #include "sidefiles/reject_log.hpp"
+#include "text/posix_io.hpp"
 #include "text/text_file.hpp"
+#include "update/update_check.hpp"
 
 namespace driver {
 
@@ -23,7 +24,7 @@ const std::string_view REPLACED_FILES[] = {
     results::result_file_name(results::SortRule::by_count),
     results::result_file_name(results::SortRule::alphabetical),
     results::result_file_name(results::SortRule::by_length), sidefiles::REJECT_LOG_FILE};
-const std::string DOWNLOAD_TEMPORARY = std::string(VERSION_FILE) + ".part-";
+const std::string DOWNLOAD_TEMPORARY = std::string(update::VERSION_FILE) + ".part-";
 constexpr size_t DOWNLOAD_LETTERS = 6;  // as mkstemp makes them
 
 bool is_letter_or_digit(char c) {
@@ -55,9 +56,7 @@ bool is_abandoned_temporary(std::string_view name) {
 }  // namespace
 
 DirectoryLock::DirectoryLock() {
-  do {
-    fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd_ < 0 && errno == EINTR);
+  fd_ = text::open_retrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   int locked;
   do {

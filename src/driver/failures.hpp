@@ -30,7 +30,4 @@ class Failures {
   std::set<std::string> files_told_;
 };
 
-// Writes one line to standard error; a standard error that cannot be written is ignored.
-void print_error_line(std::string_view line);
-
 }  // namespace driver

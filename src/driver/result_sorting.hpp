@@ -1,8 +1,9 @@
 // The three sorts of the results and their files, each sort's "Sortieren" line with its dots in
-// turn. Side by side, one thread finds the by-count order, writes its file and then counts the
-// passes of the alphabetical sort, while another finds the alphabetical order and the by-length
-// order made from it and writes their files; the console and the failures come in the order of
-// the sorts all the same.
+// turn. The sorts find orders of the table's entries and leave the table as it is. The calling
+// thread finds the by-count order, writes its file and then counts the passes of the
+// alphabetical sort; the alphabetical order, the by-length order made from it and their files
+// are found beside it on a thread of their own, or on the calling thread when they are asked
+// for. The console, the failures and the files are the same either way.
 #pragma once
 
 #include "driver/failures.hpp"
@@ -10,11 +11,9 @@
 
 namespace driver {
 
-// The sorts one after the other on this thread; they leave the table in by-length order.
+// `side_by_side`: whether the alphabetical and by-length sorts get a thread of their own.
 // Without `write_files` the console is the same and no file is written.
-void sort_results(words::WordTable& table, Failures& failures, bool write_files = true);
-// The sorts side by side; the table stays as it is.
-void sort_results_side_by_side(const words::WordTable& table, Failures& failures,
-                               bool write_files = true);
+void sort_results(const words::WordTable& table, Failures& failures, bool side_by_side,
+                  bool write_files = true);
 
 }  // namespace driver

@@ -2,18 +2,18 @@
 
 #include <optional>
 
+#include "analysis/parallel_intake.hpp"
+#include "analysis/word_counting.hpp"
+#include "analysis/worker_count.hpp"
 #include "driver/banner.hpp"
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
-#include "driver/parallel_intake.hpp"
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
-#include "driver/update_check.hpp"
+#include "driver/settings.hpp"
 #include "driver/usage.hpp"
-#include "driver/word_counting.hpp"
-#include "driver/worker_count.hpp"
 #include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
 #include "idn/name_table.hpp"
@@ -22,6 +22,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
+#include "update/update_check.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
@@ -70,7 +71,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   int workers = settings.workers;
   if (workers <= 0) {
     const WorkerCount count = worker_count();
-    if (count.refusal) print_error_line("sprachsieb: " + *count.refusal);
+    if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
     workers = count.workers;
   }
   // The text is opened before anything else, so that a run whose text cannot be read leaves
@@ -117,11 +118,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_words_found(table.size(), table.overflowed());
   if (names) report_names_found(names->size(), names->overflowed());
 
-  if (workers > 1) {
-    sort_results_side_by_side(table, failures, write_files);
-  } else {
-    sort_results(table, failures, write_files);
-  }
+  sort_results(table, failures, workers > 1, write_files);
   // A text that cannot be read whole leaves the names of the run before.
   if (names && write_files) failures.report(idn::write_name_file(*names));
   if (name_missing) return EXIT_USAGE;
@@ -157,9 +154,10 @@ int run(const std::string& arguments) {
   }
   remove_abandoned_temporaries();
   if (is_update_request(arguments)) {
-    const DownloadResult download = check_for_update();
+    const update::DownloadResult download =
+        update::check_for_update({PROGRAM_VERSION, VERSION_FILE_ADDRESS, WEB_PAGE_ADDRESS});
     Failures failures;
-    if (const std::optional<std::string> failure = download_failure(download)) {
+    if (const std::optional<std::string> failure = update::download_failure(download)) {
       failures.report(*failure);
     }
     failures.report(download.read_failure);

@@ -53,13 +53,14 @@ int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
 
 }  // namespace
 
-int64_t gap_sort_items(std::vector<SortItem>& items) {
+int64_t gap_sort(std::vector<SortItem>& items) {
   const size_t n = items.size();
   size_t distinct = 0;
-  const std::vector<uint32_t> ranks = dense_ranks(items, distinct);
+  std::vector<uint32_t> ranks = dense_ranks(items, distinct);
   // Each entry as its rank above the index of the item it came from.
   std::vector<uint64_t> packed(n);
   for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | i;
+  std::vector<uint32_t>().swap(ranks);  // room for what follows; the sort's peak of memory
   int64_t passes = 0;
   // The halving passes, as they are: each is one linear pass, its exchanges done without
   // branches.
@@ -77,52 +78,12 @@ int64_t gap_sort_items(std::vector<SortItem>& items) {
   // The passes with gap 1 exchange neighbours only, which is a stable sort; the last of them
   // exchanges nothing. The stable order comes from a counting sort by rank.
   passes += 1 + largest_backlog(packed, distinct);
-  std::vector<size_t> start(distinct + 1, 0);
+  std::vector<uint32_t> start(distinct + 1, 0);  // n fits: ids are 32 bits wide
   for (uint64_t p : packed) ++start[(p >> 32) + 1];
   for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
   std::vector<SortItem> sorted(n);
   for (uint64_t p : packed) sorted[start[p >> 32]++] = items[p & 0xFFFFFFFFu];
   items = std::move(sorted);
-  return passes;
-}
-
-namespace {
-
-// The entries of the table by 0-based position, with their keys under `rule`.
-std::vector<SortItem> sort_items(const words::WordTable& table, SortRule rule) {
-  std::vector<uint32_t> ranks;
-  if (rule == SortRule::alphabetical) ranks = table.alphabetical_ranks();
-  const auto size = static_cast<uint32_t>(table.size());
-  std::vector<SortItem> items;
-  items.reserve(size);
-  for (uint32_t k = 0; k < size; ++k) {
-    int64_t key = 0;
-    switch (rule) {
-      case SortRule::by_count:
-        key = -table.count_at(k + 1);
-        break;
-      case SortRule::alphabetical:
-        key = ranks[k];
-        break;
-      case SortRule::by_length:
-        key = -static_cast<int64_t>(table.word_at(k + 1).size());
-        break;
-    }
-    items.push_back({key, k});
-  }
-  return items;
-}
-
-}  // namespace
-
-int64_t gap_sort(words::WordTable& table, SortRule rule) {
-  std::vector<SortItem> items = sort_items(table, rule);
-  const int64_t passes = gap_sort_items(items);
-  std::vector<uint32_t> order(items.size());
-  for (size_t k = 0; k < items.size(); ++k) order[k] = items[k].id;
-  // Released before the table reorders, which needs room of its own.
-  std::vector<SortItem>().swap(items);
-  table.reorder(order);
   return passes;
 }
 

@@ -5,10 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
-
-#include "words/word_table.hpp"
 
 namespace results {
 
@@ -21,10 +18,8 @@ struct SortItem {
   uint32_t id;
 };
 
-// Sorts `items` exactly as the passes do and returns the number of passes.
-int64_t gap_sort_items(std::vector<SortItem>& items);
-
-// Sorts the table by `rule` and returns the number of passes.
-int64_t gap_sort(words::WordTable& table, SortRule rule);
+// Sorts `items` exactly as the passes do and returns the number of passes. The one sort of the
+// results: sort_orders.hpp builds the items of the table for each rule.
+int64_t gap_sort(std::vector<SortItem>& items);
 
 }  // namespace results

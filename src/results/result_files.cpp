@@ -16,16 +16,11 @@ const char* result_file_name(SortRule rule) {
   return "";
 }
 
-namespace {
-
-// `position_at(k)`: the 1-based position in the table of the entry that comes k-th.
-template <typename PositionAt>
-std::optional<text::FileFailure> write_in_order(const words::WordTable& table, SortRule rule,
-                                                PositionAt position_at) {
+std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule,
+                                                    const std::vector<uint32_t>& order) {
   text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::replace);
-  const int64_t size = table.size();
-  for (int64_t k = 1; k <= size; ++k) {
-    const int64_t at = position_at(k);
+  for (const uint32_t from : order) {
+    const int64_t at = int64_t{from} + 1;
     if (rule == SortRule::by_count) {
       text::print_number(file, table.count_at(at));
       text::file_print(file, " ", false);
@@ -33,18 +28,6 @@ std::optional<text::FileFailure> write_in_order(const words::WordTable& table, S
     text::file_print(file, table.word_at(at), true);
   }
   return text::close_file(file);
-}
-
-}  // namespace
-
-std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule) {
-  return write_in_order(table, rule, [](int64_t k) { return k; });
-}
-
-std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule,
-                                                    const std::vector<uint32_t>& order) {
-  return write_in_order(table, rule,
-                        [&](int64_t k) { return int64_t{order[static_cast<size_t>(k - 1)]} + 1; });
 }
 
 }  // namespace results

@@ -14,10 +14,9 @@
 namespace results {
 
 const char* result_file_name(SortRule rule);
-// Returns why the file could not be written; the earlier file then stays as it was.
-std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule);
-// The same with the entries in `order` (see sort_orders.hpp), the table as it is; may run on
-// several threads at once for different rules.
+// Writes the file of `rule` with the entries in `order` (see sort_orders.hpp); may run on
+// several threads at once for different rules. Returns why the file could not be written; the
+// earlier file then stays as it was.
 std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule,
                                                     const std::vector<uint32_t>& order);
 

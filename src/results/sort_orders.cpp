@@ -8,7 +8,7 @@ namespace {
 
 SortedOrder sorted(std::vector<SortItem> items) {
   SortedOrder s;
-  s.passes = gap_sort_items(items);
+  s.passes = gap_sort(items);
   s.order.resize(items.size());
   for (size_t k = 0; k < items.size(); ++k) s.order[k] = items[k].id;
   return s;
@@ -23,11 +23,11 @@ SortedOrder by_count_order(const words::WordTable& table) {
   return sorted(std::move(items));
 }
 
-int64_t alphabetical_passes(const std::vector<uint32_t>& by_count,
-                            const std::vector<uint32_t>& ranks) {
+int64_t alphabetical_passes(std::vector<uint32_t> by_count, const std::vector<uint32_t>& ranks) {
   std::vector<SortItem> items(by_count.size());
   for (size_t k = 0; k < by_count.size(); ++k) items[k] = {ranks[by_count[k]], by_count[k]};
-  return gap_sort_items(items);
+  std::vector<uint32_t>().swap(by_count);
+  return gap_sort(items);
 }
 
 std::vector<uint32_t> alphabetical_order(const std::vector<uint32_t>& ranks) {
@@ -36,13 +36,13 @@ std::vector<uint32_t> alphabetical_order(const std::vector<uint32_t>& ranks) {
   return order;
 }
 
-SortedOrder by_length_order(const words::WordTable& table,
-                            const std::vector<uint32_t>& alphabetical) {
+SortedOrder by_length_order(const words::WordTable& table, std::vector<uint32_t> alphabetical) {
   std::vector<SortItem> items(alphabetical.size());
   for (size_t k = 0; k < alphabetical.size(); ++k) {
     const uint32_t at = alphabetical[k];
     items[k] = {-static_cast<int64_t>(table.word_at(at + 1).size()), at};
   }
+  std::vector<uint32_t>().swap(alphabetical);
   return sorted(std::move(items));
 }
 

@@ -1,6 +1,6 @@
 // Operations on a window of WINDOW_SIZE bytes, each giving one bit per byte (bit i for byte i):
-// where a byte value stands, where the bytes of a range stand, which bytes have their high bit
-// set, and the spaces, letters and digits that words are found from. Written once against a
+// where a byte value stands, which bytes have their high bit set, and the spaces, letters and
+// digits that words are found from. Written once against a
 // lane (see lane.hpp); the default is the fastest lane the processor has, and the plain lane is
 // its twin. REQUIRES of every operation: the WINDOW_SIZE bytes from `window` on are readable.
 #pragma once
@@ -28,12 +28,6 @@ template <class L, class Test>
 template <class L = Lane>
 inline uint64_t equal_bits(const char* window, char c) {
   return window_bits<L>(window, [c](L x) { return x.equals(c); });
-}
-
-// Where the bytes in [lo, hi] (unsigned) stand. REQUIRES: lo <= hi.
-template <class L = Lane>
-inline uint64_t range_bits(const char* window, unsigned char lo, unsigned char hi) {
-  return window_bits<L>(window, [lo, hi](L x) { return x.in_range(lo, hi); });
 }
 
 // Where the bytes from 0x80 on stand.

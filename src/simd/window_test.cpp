@@ -82,8 +82,9 @@ void expect_operations(const std::string& window, const std::vector<char>& value
   }
   for (const Range r : RANGES) {
     const uint64_t want = bits_where(window, within, r.lo, r.hi);
-    EXPECT_EQ(range_bits(w, r.lo, r.hi), want) << int(r.lo) << '-' << int(r.hi);
-    EXPECT_EQ(range_bits<PlainLane>(w, r.lo, r.hi), want) << int(r.lo) << '-' << int(r.hi);
+    const auto in_range = [r](auto x) { return x.in_range(r.lo, r.hi); };
+    EXPECT_EQ(window_bits<Lane>(w, in_range), want) << int(r.lo) << '-' << int(r.hi);
+    EXPECT_EQ(window_bits<PlainLane>(w, in_range), want) << int(r.lo) << '-' << int(r.hi);
   }
   const uint64_t want_high = bits_where(window, high, 0, 0);
   EXPECT_EQ(high_bits(w), want_high);

@@ -1,5 +1,5 @@
-// The console: standard output, written as raw bytes. Every call's bytes have been handed to
-// standard output when it returns; a console that cannot be written is ignored.
+// The console: standard output and standard error, written as raw bytes. Every call's bytes have
+// been handed to the descriptor when it returns; a console that cannot be written is ignored.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,8 @@ void console_print(std::string_view t, bool line_end);
 void progress_dot(int64_t count);
 void print_number(int64_t value);
 void print_number(double value);
+
+// Writes `line` and 0x0A to standard error, in one write where the descriptor takes it whole.
+void print_error_line(std::string_view line);
 
 }  // namespace text

@@ -84,9 +84,4 @@ Text spaces(int64_t n) {
   return n <= 0 ? Text() : Text(static_cast<size_t>(n), ' ');
 }
 
-int char_code(std::string_view t, int64_t position) {
-  if (position < 1 || position > static_cast<int64_t>(t.size())) return 0;
-  return static_cast<unsigned char>(t[static_cast<size_t>(position - 1)]);
-}
-
 }  // namespace text

@@ -28,6 +28,5 @@ int compare_text(std::string_view a, std::string_view b);
 
 Text int_text(int64_t n);
 Text spaces(int64_t n);
-int char_code(std::string_view t, int64_t position);
 
 }  // namespace text

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "text/number_form.hpp"
+#include "text/posix_io.hpp"
 
 namespace text {
 
@@ -60,11 +60,7 @@ void remove_pending_and_end(int signal_number) {
 }
 
 int open_retrying(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return text::open_retrying(path.c_str(), flags, 0666);
 }
 
 // What stands in the place of `path` and may not be written there: 0 when nothing does.
@@ -77,42 +73,13 @@ int refusal_of(const std::string& path, bool link_allowed) {
   return NOT_A_REGULAR_FILE;
 }
 
-void fail(TextFile& file, int error) {
-  if (file.error == 0) file.error = error;
-  if (file.fd >= 0) ::close(file.fd);
-  file.fd = -1;
-  file.buffer = std::string();
-}
-
-// Opens an existing regular file or creates one; never follows a link, never waits.
-void open_in_place(TextFile& file, FileMode mode) {
-  const int refused = refusal_of(file.path, false);
-  if (refused != 0) return fail(file, refused);
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                    (mode == FileMode::append ? O_APPEND : 0);
-  file.fd = open_retrying(file.path, flags);
-  if (file.fd < 0) {
-    // Something took the place between the look and the open.
-    return fail(file, errno == ELOOP ? SYMBOLIC_LINK : errno == ENXIO ? NOT_A_REGULAR_FILE : errno);
-  }
-  struct stat info;
-  if (::fstat(file.fd, &info) != 0) return fail(file, errno);
-  if (!S_ISREG(info.st_mode)) return fail(file, NOT_A_REGULAR_FILE);
-  if (mode == FileMode::write && ::ftruncate(file.fd, 0) != 0) return fail(file, errno);
-}
-
 // A name beside `path` that no one can know in advance.
 std::string random_name_beside(const std::string& path) {
   static constexpr char LETTERS[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bits[NEW_FILE_LETTERS];
-  size_t got = 0;
-  while (got < sizeof bits) {
-    const ssize_t n = ::getrandom(bits + got, sizeof bits - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  unsigned char bits[NEW_FILE_LETTERS] = {};
+  // Without a random source the exclusive open still keeps another's file from being taken.
+  fill_random(bits, sizeof bits);
   std::string name = path + std::string(NEW_FILE_INFIX);
   for (unsigned char b : bits) name += LETTERS[b % (sizeof LETTERS - 1)];
   return name;
@@ -130,41 +97,6 @@ void take_mode_of(const std::string& path, int fd) {
   }
   const int moded = ::fchmod(fd, old.st_mode & 0777);
   static_cast<void>(moded);
-}
-
-void open_replacement(TextFile& file) {
-  const int refused = refusal_of(file.path, true);
-  if (refused != 0) return fail(file, refused);
-  for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
-    std::string name = random_name_beside(file.path);
-    // The name is known to the signal handler before the file exists, so that no signal can
-    // end the run between the two and leave the file behind. Nobody else has a file of that
-    // name: it is made of random letters, and the open creates it exclusively.
-    remember_pending(name);
-    file.fd = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
-    if (file.fd >= 0) {
-      file.temporary = std::move(name);
-      take_mode_of(file.path, file.fd);
-      return;
-    }
-    const int error = errno;
-    forget_pending(name);
-    if (error != EEXIST) return fail(file, error);
-  }
-  fail(file, EEXIST);
-}
-
-void flush(TextFile& file) {
-  const char* p = file.buffer.data();
-  size_t left = file.buffer.size();
-  while (left > 0) {
-    const ssize_t n = ::write(file.fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(file, n < 0 ? errno : ENOSPC);
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  file.buffer.clear();
 }
 
 // Asks that what was written reach the disk; a file system that cannot sync is taken as it is.
@@ -188,76 +120,124 @@ void sync_directory_of(const std::string& path) {
   ::close(fd);
 }
 
-// Closes without a replacement taking the name's place.
-void abandon(TextFile& file) {
-  if (file.fd >= 0) ::close(file.fd);
-  file.fd = -1;
-  if (!file.temporary.empty()) {
-    ::unlink(file.temporary.c_str());
-    forget_pending(file.temporary);
-  }
-  file.temporary.clear();
-  file.buffer = std::string();
-}
-
-void close_or_abandon(TextFile& file) {
-  if (file.temporary.empty()) {
-    close_file(file);
-  } else {
-    abandon(file);
-  }
-}
-
 }  // namespace
 
+void TextFile::fail(int error) {
+  if (error_ == 0) error_ = error;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_ = std::string();
+}
+
+// Opens an existing regular file or creates one; never follows a link, never waits.
+void TextFile::open_in_place(FileMode mode) {
+  const int refused = refusal_of(path_, false);
+  if (refused != 0) return fail(refused);
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                    (mode == FileMode::append ? O_APPEND : 0);
+  fd_ = open_retrying(path_, flags);
+  if (fd_ < 0) {
+    // Something took the place between the look and the open.
+    return fail(errno == ELOOP ? SYMBOLIC_LINK : errno == ENXIO ? NOT_A_REGULAR_FILE : errno);
+  }
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) return fail(errno);
+  if (!S_ISREG(info.st_mode)) return fail(NOT_A_REGULAR_FILE);
+  if (mode == FileMode::write && ::ftruncate(fd_, 0) != 0) return fail(errno);
+}
+
+void TextFile::open_replacement() {
+  const int refused = refusal_of(path_, true);
+  if (refused != 0) return fail(refused);
+  for (int attempt = 0; attempt < MAX_NAME_TRIES; ++attempt) {
+    std::string name = random_name_beside(path_);
+    // The name is known to the signal handler before the file exists, so that no signal can
+    // end the run between the two and leave the file behind. Nobody else has a file of that
+    // name: it is made of random letters, and the open creates it exclusively.
+    remember_pending(name);
+    fd_ = open_retrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ >= 0) {
+      temporary_ = std::move(name);
+      take_mode_of(path_, fd_);
+      return;
+    }
+    const int error = errno;
+    forget_pending(name);
+    if (error != EEXIST) return fail(error);
+  }
+  fail(EEXIST);
+}
+
+void TextFile::flush() {
+  const int error = write_all(fd_, buffer_);
+  if (error != 0) return fail(error);
+  buffer_.clear();
+}
+
+// Closes without a replacement taking the name's place.
+void TextFile::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    forget_pending(temporary_);
+  }
+  temporary_.clear();
+  buffer_ = std::string();
+}
+
+void TextFile::close_or_abandon() {
+  if (temporary_.empty()) {
+    close_file(*this);
+  } else {
+    abandon();
+  }
+}
+
 TextFile::TextFile(TextFile&& other) noexcept
-    : fd(other.fd),
-      error(other.error),
-      path(std::move(other.path)),
-      temporary(std::move(other.temporary)),
-      buffer(std::move(other.buffer)) {
-  other.fd = -1;
-  other.temporary.clear();
+    : fd_(other.fd_),
+      error_(other.error_),
+      path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      buffer_(std::move(other.buffer_)) {
+  other.fd_ = -1;
+  other.temporary_.clear();
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    close_or_abandon(*this);
-    fd = other.fd;
-    error = other.error;
-    path = std::move(other.path);
-    temporary = std::move(other.temporary);
-    buffer = std::move(other.buffer);
-    other.fd = -1;
-    other.temporary.clear();
+    close_or_abandon();
+    fd_ = other.fd_;
+    error_ = other.error_;
+    path_ = std::move(other.path_);
+    temporary_ = std::move(other.temporary_);
+    buffer_ = std::move(other.buffer_);
+    other.fd_ = -1;
+    other.temporary_.clear();
   }
   return *this;
 }
 
 TextFile::~TextFile() {
-  close_or_abandon(*this);
+  close_or_abandon();
 }
 
 TextFile open_text_file(const std::string& path, FileMode mode) {
   TextFile file;
-  file.path = path;
+  file.path_ = path;
   if (mode == FileMode::replace) {
-    open_replacement(file);
+    file.open_replacement();
   } else {
-    open_in_place(file, mode);
+    file.open_in_place(mode);
   }
   return file;
 }
 
-bool is_open(const TextFile& file) {
-  return file.fd >= 0;
-}
-
 void file_print(TextFile& file, std::string_view t, bool line_end) {
-  if (file.fd < 0) return;
-  file.buffer.append(t);
-  if (line_end) file.buffer.append("\r\n", 2);
-  if (file.buffer.size() >= FLUSH_SIZE) flush(file);
+  if (file.fd_ < 0) return;
+  file.buffer_.append(t);
+  if (line_end) file.buffer_.append("\r\n", 2);
+  if (file.buffer_.size() >= FLUSH_SIZE) file.flush();
 }
 
 void print_number(TextFile& file, int64_t value) {
@@ -265,32 +245,32 @@ void print_number(TextFile& file, int64_t value) {
 }
 
 std::optional<FileFailure> close_file(TextFile& file) {
-  if (file.fd >= 0) {
-    flush(file);
+  if (file.fd_ >= 0) {
+    file.flush();
     // A replacement takes the old file's place only once it is on the disk: after a power cut
     // the name holds the old file or the whole new one.
-    if (file.fd >= 0 && !file.temporary.empty()) {
-      const int synced = sync_descriptor(file.fd);
-      if (synced != 0) fail(file, synced);
+    if (file.fd_ >= 0 && !file.temporary_.empty()) {
+      const int synced = sync_descriptor(file.fd_);
+      if (synced != 0) file.fail(synced);
     }
-    if (file.fd >= 0 && ::close(file.fd) != 0 && file.error == 0) file.error = errno;
-    file.fd = -1;
+    if (file.fd_ >= 0 && ::close(file.fd_) != 0 && file.error_ == 0) file.error_ = errno;
+    file.fd_ = -1;
   }
-  if (!file.temporary.empty()) {
-    if (file.error == 0) {
-      if (::rename(file.temporary.c_str(), file.path.c_str()) == 0) {
-        forget_pending(file.temporary);
-        file.temporary.clear();
-        sync_directory_of(file.path);
+  if (!file.temporary_.empty()) {
+    if (file.error_ == 0) {
+      if (::rename(file.temporary_.c_str(), file.path_.c_str()) == 0) {
+        forget_pending(file.temporary_);
+        file.temporary_.clear();
+        sync_directory_of(file.path_);
       } else {
-        file.error = errno;
+        file.error_ = errno;
       }
     }
-    abandon(file);  // removes the new file when it did not take the name's place
+    file.abandon();  // removes the new file when it did not take the name's place
   }
-  file.buffer = std::string();
-  if (file.error == 0) return std::nullopt;
-  return FileFailure{file.path, FileAction::write, file.error};
+  file.buffer_ = std::string();
+  if (file.error_ == 0) return std::nullopt;
+  return FileFailure{file.path_, FileAction::write, file.error_};
 }
 
 void remove_new_files_on_termination() {

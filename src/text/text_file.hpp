@@ -28,9 +28,26 @@ enum class FileMode { write, append, replace };
 inline constexpr std::string_view NEW_FILE_INFIX = ".neu-";
 inline constexpr size_t NEW_FILE_LETTERS = 12;
 
+class TextFile;
+
+TextFile open_text_file(const std::string& path, FileMode mode);
+void file_print(TextFile& file, std::string_view t, bool line_end);
+void print_number(TextFile& file, int64_t value);
+// Writes out what is buffered and closes the file; a replacement then takes its name's place.
+// Returns the first failure since the open, nothing when every byte arrived.
+std::optional<FileFailure> close_file(TextFile& file);
+
 // A file is closed at the latest when its TextFile goes: what is buffered is written out, a
-// replacement that was never closed is removed and the earlier file kept.
-struct TextFile {
+// replacement that was never closed is removed and the earlier file kept. A default TextFile
+// is no file: writes to it do nothing.
+//
+// Invariants:
+// - fd_ is open exactly while the file can still be written: a failure or the close closes it,
+//   keeps the first failure in error_ and drops what is buffered.
+// - temporary_ names the new file of a replacement from its open until it has taken the name's
+//   place or is removed; the signal handler knows that name for as long.
+class TextFile {
+ public:
   TextFile() = default;
   TextFile(TextFile&& other) noexcept;
   TextFile& operator=(TextFile&& other) noexcept;
@@ -38,20 +55,29 @@ struct TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  int fd = -1;
-  int error = 0;  // the first failure since the open (file_failure.hpp), 0 while there is none
-  std::string path;
-  std::string temporary;  // `replace`: the new file, renamed to `path` at close_file
-  std::string buffer;
-};
+  // The first failure since the open (file_failure.hpp), 0 while there is none.
+  int error() const { return error_; }
+  // `replace`: the name of the new file while it is open, empty otherwise.
+  const std::string& new_file_name() const { return temporary_; }
 
-TextFile open_text_file(const std::string& path, FileMode mode);
-bool is_open(const TextFile& file);
-void file_print(TextFile& file, std::string_view t, bool line_end);
-void print_number(TextFile& file, int64_t value);
-// Writes out what is buffered and closes the file; a replacement then takes its name's place.
-// Returns the first failure since the open, nothing when every byte arrived.
-std::optional<FileFailure> close_file(TextFile& file);
+ private:
+  friend TextFile open_text_file(const std::string& path, FileMode mode);
+  friend void file_print(TextFile& file, std::string_view t, bool line_end);
+  friend std::optional<FileFailure> close_file(TextFile& file);
+
+  void fail(int error);
+  void open_in_place(FileMode mode);
+  void open_replacement();
+  void flush();
+  void abandon();
+  void close_or_abandon();
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+  std::string temporary_;  // `replace`: the new file, renamed to `path_` at close_file
+  std::string buffer_;
+};
 
 // From now on a hang-up, an interrupt or a termination signal first removes the new files of the
 // replacements still open, then ends the program as the signal would have (a signal that is

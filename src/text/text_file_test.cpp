@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.hpp"
+
 namespace text {
 namespace {
 
@@ -22,13 +24,8 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "text-file-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("text-file") {}
 };
 
 TEST(TextFile, WriteTruncatesAppendKeepsAndLinesEndWithCrLf) {
@@ -96,10 +93,10 @@ TEST(TextFile, ReplacementNamesCannotBeGuessed) {
   const std::string name = (dir.path / "f").string();
   TextFile a = open_text_file(name, FileMode::replace);
   TextFile b = open_text_file(name, FileMode::replace);
-  ASSERT_TRUE(is_open(a) && is_open(b));
-  EXPECT_NE(a.temporary, b.temporary);
-  EXPECT_EQ(a.temporary.substr(0, name.size() + 5), name + ".neu-");
-  EXPECT_EQ(a.temporary.size(), name.size() + 5 + 12);
+  ASSERT_TRUE(a.error() == 0 && b.error() == 0);
+  EXPECT_NE(a.new_file_name(), b.new_file_name());
+  EXPECT_EQ(a.new_file_name().substr(0, name.size() + 5), name + ".neu-");
+  EXPECT_EQ(a.new_file_name().size(), name.size() + 5 + 12);
 }
 
 TEST(TextFile, ReplacementReplacesALinkNotItsTarget) {
@@ -143,7 +140,7 @@ TEST(TextFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   for (const Case& c : cases) {
     const std::string name = (dir.path / c.name).string();
     TextFile f = open_text_file(name, c.mode);
-    EXPECT_FALSE(is_open(f)) << c.name;
+    EXPECT_EQ(f.error(), c.error) << c.name;
     file_print(f, "lost", true);
     const std::optional<FileFailure> failure = close_file(f);
     ASSERT_TRUE(failure.has_value()) << c.name;
@@ -177,7 +174,7 @@ TEST(TextFile, UnopenableFileAbsorbsWritesAndClose) {
   fs::create_directory(dir.path / "d");
   for (const std::string& name : {(dir.path / "d").string(), (dir.path / "no/such").string()}) {
     TextFile f = open_text_file(name, FileMode::write);
-    EXPECT_FALSE(is_open(f));
+    EXPECT_NE(f.error(), 0);
     file_print(f, "lost", true);
     print_number(f, 1);
     close_file(f);

@@ -63,17 +63,12 @@ TEST(CompareText, SignedBytesAndShorterFirst) {
   EXPECT_EQ(compare_text("", "a"), -1);
 }
 
-TEST(SmallForms, IntTextSpacesCharCode) {
+TEST(SmallForms, IntTextSpaces) {
   EXPECT_EQ(int_text(-7), "-7");
   EXPECT_EQ(int_text(0), "0");
   EXPECT_EQ(int_text(1234567890123LL), "1234567890123");
   EXPECT_EQ(spaces(3), "   ");
   EXPECT_EQ(spaces(-2), "");
-  EXPECT_EQ(char_code("a", 1), 97);
-  EXPECT_EQ(char_code("a", 2), 0);
-  EXPECT_EQ(char_code("a", 0), 0);
-  EXPECT_EQ(char_code("\xE4", 1), 228);
-  EXPECT_EQ(int_text(char_code("\xE4", 1)), "228");
 }
 
 }  // namespace

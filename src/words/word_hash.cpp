@@ -1,26 +1,14 @@
 #include "words/word_hash.hpp"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstddef>
+
+#include "text/posix_io.hpp"
 
 namespace words {
 
 HashKey random_hash_key() {
   HashKey key{};
-  auto* bytes = reinterpret_cast<unsigned char*>(key.word);
-  size_t got = 0;
-  while (got < sizeof key.word) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof key.word - got, 0);
-    if (n > 0) {
-      got += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (got < sizeof key.word) {
+  if (text::fill_random(key.word, sizeof key.word) != 0) {
     // No random source: the clock still keeps the key from being known in advance, and the
     // index's probe bound holds whatever the key.
     const auto now =

@@ -298,23 +298,6 @@ void WordTable::register_hashed_words(const char* first, const char* second,
     register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
 }
 
-void WordTable::reorder(const std::vector<uint32_t>& order_by_new_position) {
-  std::vector<int64_t> counts(counts_.size());
-  std::vector<uint32_t> position_of(entries_.size(), REFUSED);
-  for (size_t k = 0; k < counts.size(); ++k) {
-    const uint32_t from = order_by_new_position[k];
-    counts[k] = counts_[from];
-    position_of[order_[from]] = static_cast<uint32_t>(k);
-  }
-  counts_ = std::move(counts);
-  // Slot by slot, so that the reads and writes of the index go through it in order.
-  for (Slot& slot : slots_) {
-    if (slot.id_plus_one == 0) continue;
-    slot.position = position_of[slot.id_plus_one - 1];
-    if (slot.position != REFUSED) order_[slot.position] = slot.id_plus_one - 1;
-  }
-}
-
 // Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded
 // chunks compare as big-endian numbers in that order, a shorter word first.
 std::vector<uint32_t> WordTable::alphabetical_ranks() const {

@@ -1,8 +1,8 @@
 // The table of distinct candidates with their counts. Entries keep the order of their first
 // registration, changed only by one-step moves toward the front: when a raised count is now
-// greater than the count of the entry before it, the two exchange places; and by reorder, which
-// the sorts of the results use. Positions are 1-based where a caller reads an entry, 0-based in
-// the permutations and keys of a sort.
+// greater than the count of the entry before it, the two exchange places. The sorts of the
+// results find orders of the entries and leave the table as it is. Positions are 1-based where a
+// caller reads an entry, 0-based in the orders and keys of a sort.
 //
 // Invariants:
 // - Every word ever added or refused has an id (ids number the words in the order they were
@@ -112,9 +112,6 @@ class WordTable {
   // By 0-based position: the rank of each word in the byte order of the words (0 for the
   // first), which for words of ASCII bytes is the order of compare_text.
   std::vector<uint32_t> alphabetical_ranks() const;
-  // Moves the entry at 0-based position order_by_new_position[k] to position k, with its count.
-  // REQUIRES: order_by_new_position is a permutation of 0 .. size() - 1.
-  void reorder(const std::vector<uint32_t>& order_by_new_position);
 
   // The index slots looked at by the registrations of new words so far, and the times the
   // index took a new key: what the bound on lookups costs.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "literal_model.hpp"
 #include "text/text.hpp"
 
 namespace words {
@@ -50,17 +51,6 @@ TEST(WordTable, OneStepMovesTowardTheFront) {
   }
 }
 
-// The literal table of the tests: a linear scan and one-step moves.
-void literal_register(Entries& literal, const std::string& w) {
-  size_t k = 0;
-  while (k < literal.size() && literal[k].first != w) ++k;
-  if (k == literal.size()) {
-    literal.emplace_back(w, 1);
-  } else if (++literal[k].second, k > 0 && literal[k].second > literal[k - 1].second) {
-    std::swap(literal[k], literal[k - 1]);
-  }
-}
-
 // The table against a literal linear-scan table on a random stream with many repeats.
 TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
   std::mt19937 random(3);
@@ -71,7 +61,7 @@ TEST(WordTable, AgreesWithLinearScanOnRandomStreams) {
     for (int i = 0; i < 20000; ++i) {
       std::string w = std::to_string(random() % vocabulary);
       w.append("wx");
-      literal_register(literal, w);
+      literal_model::register_word(literal, w);
       t.register_word(w);
     }
     ASSERT_EQ(entries(t), literal);
@@ -158,46 +148,17 @@ TEST(WordTable, WordsInsideATextAndTheirCopiesGiveOneOrderWhateverTheKey) {
     const std::string copy = text.substr(at, length);
     zero_key.register_word(copy);
     fixed_key.register_word(copy);
-    literal_register(literal, copy);
+    literal_model::register_word(literal, copy);
   }
   ASSERT_EQ(entries(inside), literal);
   ASSERT_EQ(entries(zero_key), literal);
   ASSERT_EQ(entries(fixed_key), literal);
 }
 
-// After a reorder, counting goes on from the new order: index, positions and counts moved
-// together.
-TEST(WordTable, ReorderKeepsIndexPositionsAndCountsInStep) {
-  std::mt19937 r(7);
-  for (int round = 0; round < 20; ++round) {
-    WordTable t;
-    Entries literal;
-    const int vocabulary = 1 + static_cast<int>(r() % 2000);
-    const auto stream = [&](int n) {
-      for (int i = 0; i < n; ++i) {
-        const std::string w = std::to_string(r() % vocabulary) + "q";
-        t.register_word(w);
-        literal_register(literal, w);
-      }
-    };
-    stream(5000);
-    std::vector<uint32_t> order(literal.size());
-    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::shuffle(order.begin(), order.end(), r);
-    t.reorder(order);
-    Entries moved;
-    for (uint32_t from : order) moved.push_back(literal[from]);
-    literal = moved;
-    ASSERT_EQ(entries(t), literal);
-    stream(5000);
-    ASSERT_EQ(entries(t), literal);
-  }
-}
-
 // The ranks against a plain twin: the positions sorted by compare_text. The words share their
 // first 8 or 16 bytes and have lengths around 8, 16 and 24, so that they first differ in every
-// chunk and just past its end; some are refused and the order is moved, so that positions,
-// ids and arena places all differ.
+// chunk and just past its end; some are refused and raised counts move entries forward, so that
+// positions, ids and arena places all differ.
 TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
   std::mt19937 r(13);
   for (int round = 0; round < 10; ++round) {
@@ -219,11 +180,7 @@ TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
       while (w.size() < length) w += "ab-0"[r() % 4];
       t.register_word(w, &refuse_some);
     }
-    std::vector<uint32_t> order(static_cast<size_t>(t.size()));
-    for (uint32_t k = 0; k < order.size(); ++k)
-      order[k] = static_cast<uint32_t>(order.size() - 1 - k);
-    t.reorder(order);
-    std::vector<uint32_t> by_text(order.size());
+    std::vector<uint32_t> by_text(static_cast<size_t>(t.size()));
     for (uint32_t k = 0; k < by_text.size(); ++k) by_text[k] = k;
     std::sort(by_text.begin(), by_text.end(), [&](uint32_t a, uint32_t b) {
       return text::compare_text(t.word_at(a + 1), t.word_at(b + 1)) < 0;
@@ -285,7 +242,7 @@ TEST(WordTable, ANewKeyInTheMiddleOfAGroupKeepsTheCounts) {
     const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
     starts.push_back(text.size());
     text += w + " ";
-    literal_register(literal, w);
+    literal_model::register_word(literal, w);
   }
   text.append(64, ' ');
   std::vector<WordSpan> spans;
@@ -314,7 +271,7 @@ TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
     std::string& range = r() % 2 == 0 ? first : second;
     hashed.push_back({0, word_place(range.size(), &range == &second, w.size())});
     range += w + std::string(64, ' ');
-    literal_register(literal, w);
+    literal_model::register_word(literal, w);
   }
   for (HashedWord& h : hashed) {
     const bool in_second = place_in_second(h.place);

@@ -10,15 +10,17 @@
 #include <fstream>
 #include <string>
 
+#include "temp_dir.hpp"
+
 namespace fuzz {
 
 inline void enter_private_directory() {
   static bool entered = false;
   if (entered) return;
   entered = true;
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "sprachsieb-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+  // A directory that cannot be made ends the run (an exception out of here aborts it).
+  const std::string dir = test_support::make_temp_dir("sprachsieb-fuzz");
+  if (::chdir(dir.c_str()) != 0) std::abort();
   const int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, STDOUT_FILENO);
 }

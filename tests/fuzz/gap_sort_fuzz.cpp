@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "literal_gap_sort.hpp"
+#include "literal_model.hpp"
 #include "results/gap_sort.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     items.push_back({key, static_cast<uint32_t>(i)});
   }
   std::vector<results::SortItem> literal = items;
-  const int64_t passes = results::gap_sort_items(items);
-  const int64_t literal_passes = results::literal_gap_sort(literal);
+  const int64_t passes = results::gap_sort(items);
+  const int64_t literal_passes = literal_model::gap_sort(literal, literal_model::key_greater);
   if (passes != literal_passes) std::abort();
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].id != literal[i].id) std::abort();

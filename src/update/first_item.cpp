@@ -1,4 +1,4 @@
-#include "driver/first_item.hpp"
+#include "update/first_item.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,9 @@
 #include <cstdio>
 
 #include "text/file_failure.hpp"
+#include "text/posix_io.hpp"
 
-namespace driver {
+namespace update {
 
 namespace {
 
@@ -17,10 +18,7 @@ constexpr size_t MAX_ITEM = 1024;
 
 // A read-only stream of the file, or nothing with `error` set.
 std::FILE* open_regular(const std::string& path, int& error) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = text::open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
     return nullptr;
@@ -68,4 +66,4 @@ std::string read_first_item(const std::string& path, int& error) {
   return item;
 }
 
-}  // namespace driver
+}  // namespace update

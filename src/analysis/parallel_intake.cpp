@@ -1,4 +1,4 @@
-#include "driver/parallel_intake.hpp"
+#include "analysis/parallel_intake.hpp"
 
 #include <algorithm>
 

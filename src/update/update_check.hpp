@@ -8,16 +8,18 @@
 
 #include "text/file_failure.hpp"
 
-namespace driver {
+namespace update {
 
 inline constexpr const char* VERSION_FILE = "woerter.version";
 
-std::string download_command();
-// The PATH the command processor gets to find the download program: the directory of this
-// program, then its ../libexec/sprachsieb, then the absolute directories of `path` (the
-// standard ones when it is unset or empty). An empty or relative entry would name the working
-// directory, where anyone may have put a program of that name: such entries are left out.
-std::string download_search_path(const std::string& own_directory, const char* path);
+// What the check compares and where it looks: the build's settings, which the caller holds.
+struct Release {
+  std::string_view program_version;
+  std::string_view version_file_address;
+  std::string_view web_page_address;
+};
+
+std::string download_command(std::string_view version_file_address);
 // The eight lines of the notice of a newer version, each 51 characters.
 std::string update_notice(std::string_view fetched, std::string_view web_address);
 struct DownloadResult {
@@ -33,6 +35,6 @@ std::optional<std::string> download_failure(const DownloadResult& result);
 
 // Prints "Check update", runs the download program, prints "..." and the answer, which comes
 // from whatever woerter.version then holds.
-DownloadResult check_for_update();
+DownloadResult check_for_update(const Release& release);
 
-}  // namespace driver
+}  // namespace update

@@ -8,10 +8,10 @@
 
 #include <string>
 
-namespace driver {
+namespace update {
 
 // `error` is set to 0, or to why nothing could be read (an errno value, or
 // text::NOT_A_REGULAR_FILE for a FIFO, a device or a socket); the item is then empty.
 std::string read_first_item(const std::string& path, int& error);
 
-}  // namespace driver
+}  // namespace update

@@ -1,58 +1,21 @@
-#include "driver/update_check.hpp"
+#include "update/update_check.hpp"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
-#include "driver/first_item.hpp"
-#include "driver/settings.hpp"
 #include "text/console.hpp"
 #include "text/text.hpp"
+#include "update/download_search.hpp"
+#include "update/first_item.hpp"
 
-namespace driver {
+namespace update {
 
-namespace {
-
-// The download program lies beside this program in the build tree and in ../libexec/sprachsieb
-// of an installation; the command processor looks there first.
-void set_download_search_path() {
-  std::string self(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-  if (n <= 0 || static_cast<size_t>(n) >= self.size()) return;
-  self.resize(static_cast<size_t>(n));
-  const size_t slash = self.rfind('/');
-  if (slash == std::string::npos) return;
-  const std::string value =
-      download_search_path(slash == 0 ? "/" : self.substr(0, slash), std::getenv("PATH"));
-  ::setenv("PATH", value.c_str(), 1);
-}
-
-}  // namespace
-
-std::string download_search_path(const std::string& own_directory, const char* path) {
-  std::string value = own_directory + ":" + own_directory + "/../libexec/sprachsieb";
-  const std::string_view entries =
-      path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t from = 0;
-  while (from <= entries.size()) {
-    size_t to = entries.find(':', from);
-    if (to == std::string_view::npos) to = entries.size();
-    const std::string_view entry = entries.substr(from, to - from);
-    if (!entry.empty() && entry[0] == '/') {
-      value += ':';
-      value += entry;
-    }
-    from = to + 1;
-  }
-  return value;
-}
-
-std::string download_command() {
-  return "fernlader.exe ===" + std::string(VERSION_FILE_ADDRESS) + " " + VERSION_FILE;
+std::string download_command(std::string_view version_file_address) {
+  return "fernlader.exe ===" + std::string(version_file_address) + " " + VERSION_FILE;
 }
 
 std::string update_notice(std::string_view fetched, std::string_view web_address) {
@@ -90,11 +53,11 @@ std::optional<std::string> download_failure(const DownloadResult& result) {
                                     : "; es gibt keine fruehere Kopie");
 }
 
-DownloadResult check_for_update() {
+DownloadResult check_for_update(const Release& release) {
   text::console_print("Check update", false);
   set_download_search_path();
   DownloadResult result;
-  result.system_status = std::system(download_command().c_str());
+  result.system_status = std::system(download_command(release.version_file_address).c_str());
   struct stat info;
   result.version_file_there = ::stat(VERSION_FILE, &info) == 0;
   text::console_print("...", false);
@@ -104,13 +67,13 @@ DownloadResult check_for_update() {
   if (error != 0 && error != ENOENT) {
     result.read_failure = text::FileFailure{VERSION_FILE, text::FileAction::read, error};
   }
-  if (text::compare_text(fetched, PROGRAM_VERSION) <= 0) {
+  if (text::compare_text(fetched, release.program_version) <= 0) {
     text::console_print("No new (urgent) version online.", true);
     return result;
   }
   text::console_print("", true);
-  text::console_print(update_notice(fetched, WEB_PAGE_ADDRESS), false);
+  text::console_print(update_notice(fetched, release.web_page_address), false);
   return result;
 }
 
-}  // namespace driver
+}  // namespace update

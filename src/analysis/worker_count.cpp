@@ -1,4 +1,4 @@
-#include "driver/worker_count.hpp"
+#include "analysis/worker_count.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,11 +1,11 @@
-#include "driver/update_check.hpp"
+#include "update/update_check.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 
-namespace driver {
+namespace update {
 namespace {
 
 // A wait status as the command processor's end gives it.
@@ -13,8 +13,14 @@ int exited(int code) {
   return code << 8;
 }
 
+// The statuses of the table below are those of real ends of the command processor.
+TEST(UpdateCheck, StatusesAreThoseOfTheCommandProcessor) {
+  EXPECT_EQ(std::system("exit 3"), exited(3));
+  EXPECT_EQ(std::system("exit 127"), exited(127));
+  EXPECT_EQ(std::system("kill -KILL $$"), SIGKILL);
+}
+
 TEST(UpdateCheck, DownloadFailureNamesTheStatusAndTheCopy) {
-  ASSERT_TRUE(WIFEXITED(exited(3)) && WEXITSTATUS(exited(3)) == 3);
   const std::string lead = "\"woerter.version\" konnte nicht geladen werden: ";
   struct Case {
     int status;
@@ -45,26 +51,5 @@ TEST(UpdateCheck, DownloadFailureNamesTheStatusAndTheCopy) {
   }
 }
 
-TEST(UpdateCheck, DownloadProgramIsLookedForInAbsoluteDirectoriesOnly) {
-  const std::string own = "/opt/s/bin:/opt/s/bin/../libexec/sprachsieb";
-  struct Case {
-    const char* path;  // nullptr: unset
-    std::string search;
-  };
-  const Case cases[] = {
-      {"/usr/bin:/bin", own + ":/usr/bin:/bin"},
-      {"/usr/bin:", own + ":/usr/bin"},
-      {":/usr/bin", own + ":/usr/bin"},
-      {"/usr/bin::/bin", own + ":/usr/bin:/bin"},
-      {".:bin:./x:/sbin", own + ":/sbin"},
-      {":", own},
-      {"", own + ":/usr/local/bin:/usr/bin:/bin"},
-      {nullptr, own + ":/usr/local/bin:/usr/bin:/bin"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(download_search_path("/opt/s/bin", c.path), c.search) << (c.path ? c.path : "unset");
-  }
-}
-
 }  // namespace
-}  // namespace driver
+}  // namespace update

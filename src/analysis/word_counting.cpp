@@ -1,4 +1,4 @@
-#include "driver/word_counting.hpp"
+#include "analysis/word_counting.hpp"
 
 #include "sidefiles/reject_log.hpp"
 

@@ -1,0 +1,58 @@
+#include "text/posix_io.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/uio.h>
+
+#include <cerrno>
+
+namespace text {
+
+int write_all(int fd, std::string_view a, std::string_view b) {
+  iovec parts[2] = {{const_cast<char*>(a.data()), a.size()},
+                    {const_cast<char*>(b.data()), b.size()}};
+  int first = 0;
+  while (first < 2) {
+    if (parts[first].iov_len == 0) {
+      ++first;
+      continue;
+    }
+    const ssize_t n = ::writev(fd, parts + first, 2 - first);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    auto left = static_cast<size_t>(n);
+    while (first < 2 && left >= parts[first].iov_len) {
+      left -= parts[first].iov_len;
+      ++first;
+    }
+    if (first < 2) {
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+      parts[first].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+int open_retrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int fill_random(void* bytes, size_t size) {
+  auto* at = static_cast<unsigned char*>(bytes);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::getrandom(at + got, size - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace text

@@ -1,0 +1,21 @@
+// The one seam to the POSIX calls that a signal can interrupt: each is retried here after EINTR,
+// so that no caller repeats the loop. Every call says why it failed by an errno value.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace text {
+
+// Writes all bytes of `a` and then of `b` to `fd`, with as few calls as possible. Returns 0, or
+// why a write failed (ENOSPC for a write that took nothing); what was written stays written.
+int write_all(int fd, std::string_view a, std::string_view b = {});
+// open(2); returns the descriptor, or -1 with errno set.
+int open_retrying(const char* path, int flags, mode_t mode = 0);
+// Fills `size` bytes from the system's random source. Returns 0, or why the source failed; the
+// bytes not filled are then left as they were.
+int fill_random(void* bytes, size_t size);
+
+}  // namespace text
