@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "analysis/parallel_intake.hpp"
+#include "analysis/block_pipeline.hpp"
 #include "analysis/word_counting.hpp"
 #include "analysis/worker_count.hpp"
 #include "driver/banner.hpp"
@@ -14,52 +14,35 @@
 #include "driver/run_clock.hpp"
 #include "driver/settings.hpp"
 #include "driver/usage.hpp"
-#include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
 #include "idn/name_table.hpp"
-#include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "update/update_check.hpp"
-#include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
 namespace driver {
 
 namespace {
 
-// Reads the text and counts its words, on this thread alone or with `workers` threads that
-// read, convert and find words; returns the number of lines. `names`: with -idn, where the
-// names are counted.
+// Reads the text and counts its words, block by block through the pipeline with `workers`
+// workers; returns the number of lines. `names`: with -idn, where the names are counted.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
-                    size_t block, words::WordTable& table, WordCounting& counting,
+                    size_t block, words::WordTable& table, analysis::WordCounting& counting,
                     idn::NameTable* names, int64_t& converted) {
+  analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, table.index_key(),
+                                   names != nullptr);
   int64_t lines = 0;
-  if (workers <= 1) {
-    intake::ConvertedText piece;
-    piece.keep_idn_text(names != nullptr);
-    while (source.next(piece)) {
-      report_progress(lines, source.line_count());
-      lines = source.line_count();
-      words::extract_words(piece, options.nonumber, counting);
-      if (names != nullptr)
-        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
-    }
-    converted = source.converted_count();
-    return lines;
-  }
-  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys(),
-                        names != nullptr);
   converted = 0;
-  while (const ParallelIntake::Block* b = intake.next()) {
+  while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
     report_progress(lines, lines + b->counts.lines);
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
     if (names != nullptr) b->names.apply(*names);
-    if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
+    if (table.rekeys() != b->found.key().generation) pipeline.use_key(table.index_key());
   }
   return lines;
 }
@@ -70,7 +53,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   Failures failures;
   int workers = settings.workers;
   if (workers <= 0) {
-    const WorkerCount count = worker_count();
+    const analysis::WorkerCount count = analysis::worker_count();
     if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
     workers = count.workers;
   }
@@ -95,7 +78,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
-  WordCounting counting(table, forbidden, reject_log);
+  analysis::WordCounting counting(table, forbidden, reject_log);
   std::optional<idn::NameTable> names;
   if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;

@@ -61,7 +61,7 @@ WordTable::WordTable(int64_t capacity) : WordTable(capacity, random_hash_key()) 
 WordTable::WordTable(int64_t capacity, const HashKey& key)
     : key_(key), key_given_(true), capacity_(capacity) {
   slots_.assign(size_t{1} << INITIAL_SLOT_BITS, Slot{});
-  index_shift_ = 64 - INITIAL_SLOT_BITS;
+  index_shift_ = HASH_BITS - INITIAL_SLOT_BITS;
 }
 
 void WordTable::take_new_key() {
@@ -106,8 +106,8 @@ HashedWord WordTable::hashed_word(const HashKey& key, const char* word, size_t l
 
 WordTable::Key WordTable::word_key(std::string_view word) const {
   // A copy with the room that padded_word_key reads.
-  char padded[128] = {};
-  std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 64));
+  char padded[READABLE_FROM_WORD] = {};
+  std::memcpy(padded, word.data(), std::min(word.size(), READABLE_FROM_WORD));
   return padded_word_key(padded, word.size());
 }
 
@@ -124,7 +124,7 @@ uint64_t WordTable::stored_hash(const Slot& slot) const {
 // hash points.
 bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
   slots_.assign(slot_count, Slot{});
-  index_shift_ = 64 - std::countr_zero(slot_count);
+  index_shift_ = HASH_BITS - std::countr_zero(slot_count);
   const size_t mask = slot_count - 1;
   for (const Slot& slot : old) {
     if (slot.id_plus_one == 0) continue;
@@ -245,32 +245,8 @@ Registration WordTable::register_word(std::string_view word, const NewWordFilter
   return register_with_key(word, word_key(word), filter);
 }
 
-void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
-  // In groups whose index slots are requested from memory first, so that their lookups overlap
-  // instead of waiting one after the other.
-  constexpr size_t GROUP = 64;
-  Key keys[GROUP];
-  for (size_t at = 0; at < count; at += GROUP) {
-    const WordSpan* group = words + at;
-    const size_t n = std::min(GROUP, count - at);
-    for (size_t i = 0; i < n; ++i) {
-      keys[i] = padded_word_key(group[i].bytes, group[i].length);
-      __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
-    }
-    const int64_t rekeys = rekeys_;
-    for (size_t i = 0; i < n; ++i) {
-      if (rekeys_ != rekeys) {
-        // The index took a new key: the rest of the group is looked up one by one under it.
-        for (; i < n; ++i) register_word(std::string_view(group[i].bytes, group[i].length), filter);
-        break;
-      }
-      register_with_key(std::string_view(group[i].bytes, group[i].length), keys[i], filter);
-    }
-  }
-}
-
 void WordTable::register_hashed_words(const char* first, const char* second,
-                                      const HashedWord* words, size_t count, int64_t rekeys,
+                                      const HashedWord* words, size_t count, int64_t generation,
                                       const NewWordFilter* filter) {
   // The index slot of a word some places ahead is requested from memory while this one is
   // looked up, so that the lookups overlap.
@@ -279,11 +255,11 @@ void WordTable::register_hashed_words(const char* first, const char* second,
     return (place_in_second(w.place) ? second : first) + place_offset(w.place);
   };
   size_t i = 0;
-  if (rekeys == rekeys_) {
+  if (generation == rekeys_) {
     for (size_t j = 0; j < std::min(AHEAD, count); ++j) {
       __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
     }
-    for (; i < count && rekeys_ == rekeys; ++i) {
+    for (; i < count && rekeys_ == generation; ++i) {
       if (i + AHEAD < count) __builtin_prefetch(slots_.data() + home_slot(words[i + AHEAD].hash));
       const char* word = bytes_of(words[i]);
       Key key;
