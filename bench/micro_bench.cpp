@@ -9,13 +9,10 @@
 
 #include "analysis/word_counting.hpp"
 #include "intake/converted_text.hpp"
-#include "intake/text_block.hpp"
 #include "intake/text_source.hpp"
 #include "results/gap_sort.hpp"
 #include "results/sort_orders.hpp"
 #include "sidefiles/forbidden_list.hpp"
-#include "sidefiles/reject_log.hpp"
-#include "words/found_words.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
@@ -71,21 +68,13 @@ class SampleFile {
   size_t bytes_ = 0;
 };
 
-constexpr size_t BLOCK_FILL = 1 << 16;
-
-// Reading, framing, preparation and conversion, without markup removal (Arg 0) and with it
-// (Arg 1), one block after the other as one worker does.
+// Reading, preparation and conversion, without markup removal (Arg 0) and with it (Arg 1).
 void BM_TextSource(benchmark::State& state) {
   const SampleFile file;
-  intake::TextBlock block;
   intake::ConvertedText piece;
   for (auto _ : state) {
     intake::TextSource source(file.path(), state.range(0) != 0);
-    while (source.next_block(block, BLOCK_FILL)) {
-      block.convert(piece);
-      source.set_markup_state(block.markup_end());
-      benchmark::DoNotOptimize(piece.size());
-    }
+    while (source.next(piece)) benchmark::DoNotOptimize(piece.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
 }
@@ -96,19 +85,13 @@ void BM_Extraction(benchmark::State& state) {
   const SampleFile file;
   std::vector<intake::ConvertedText> pieces;
   intake::TextSource source(file.path(), false);
-  intake::TextBlock block;
-  while (source.next_block(block, BLOCK_FILL)) block.convert(pieces.emplace_back());
+  for (pieces.emplace_back(); source.next(pieces.back());) pieces.emplace_back();
   const sidefiles::ForbiddenList forbidden;
   text::TextFile no_log;
-  words::FoundWords found(sidefiles::append_rejected_word);
   for (auto _ : state) {
     words::WordTable table;
     analysis::WordCounting counting(table, forbidden, no_log);
-    for (const auto& piece : pieces) {
-      found.clear(piece.text(), table.index_key());
-      words::extract_words(piece, false, found);
-      counting.apply(found);
-    }
+    for (const auto& piece : pieces) words::extract_words(piece, false, counting);
     benchmark::DoNotOptimize(table.size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));

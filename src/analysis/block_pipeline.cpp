@@ -18,14 +18,11 @@ BlockPipeline::BlockPipeline(intake::TextSource& source, bool nonumber, int work
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
-      threaded_(workers > 1),
       // Two blocks for each worker, one it works on and one waiting for the consumer, up to a
-      // bound that keeps memory flat: more than that only wait longer. One worker needs one.
-      ring_(threaded_ ? std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)
-                      : 1),
+      // bound that keeps memory flat: more than that only wait longer.
+      ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
       key_(key) {
   for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
-  if (!threaded_) return;
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -112,17 +109,7 @@ void BlockPipeline::use_key(const words::IndexKey& key) {
   key_ = key;
 }
 
-const BlockPipeline::Findings* BlockPipeline::next_here() {
-  Slot& slot = ring_.front();
-  if (!source_.next_block(slot.framed, block_fill_)) return nullptr;
-  find_words(slot, key_);
-  // The next block starts from the state at the end of this one, which is known now.
-  source_.set_markup_state(slot.framed.markup_end());
-  return &slot.done;
-}
-
 const BlockPipeline::Findings* BlockPipeline::next() {
-  if (!threaded_) return next_here();
   std::unique_lock lock(state_);
   if (holding_) {
     ring_[taken_ % ring_.size()].ready = false;

@@ -1,8 +1,7 @@
-// The analysis as one pipeline, whatever the number of workers: the text source frames the text
-// into blocks (intake/text_block.hpp), each block is converted and its words found
+// The analysis on worker threads: the text source frames the text into blocks
+// (intake/text_block.hpp), workers convert each block and find its words
 // (words/found_words.hpp), and the findings are handed on to the one consumer in the order of
-// the text, which counts them. With one worker all of it runs on the consumer's thread inside
-// next(), one block at a time; with more, worker threads frame, convert and find ahead of it.
+// the text, which counts them.
 //
 // Thread safety and ownership: the text source is read only under framing_, by one worker at a
 // time, so blocks are framed in order and numbered by it; block n lives in slot n % ring size.
@@ -17,8 +16,7 @@
 // converts from a guess (the state framing left); the consumer, which takes blocks in order and
 // so knows the true state, converts a block again when its guess was wrong, and publishes the
 // state at the end of every block it took (resolved_). The parts of a long line need the true
-// state before they can be framed at all: the framing worker waits for it. With one worker the
-// state is always known, as each block is converted before the next is framed; no guess is made.
+// state before they can be framed at all: the framing worker waits for it.
 #pragma once
 
 #include <condition_variable>
@@ -48,10 +46,10 @@ class BlockPipeline {
     idn::FoundNames names;  // with -idn
   };
 
-  // Runs the pipeline on `source`, which must outlive this and is read through it alone, with
-  // `workers` threads beside the caller's when there are two or more; `block_fill`: the bytes of
-  // the input from which on a block is complete. Candidates are hashed under `key`, the key of
-  // the table's index. `idn`: the blocks' texts carry the second conversion for names.
+  // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
+  // `block_fill`: the bytes of the input from which on a block is complete. Candidates are hashed
+  // under `key`, the key of the table's index. `idn`: the blocks' texts carry the second conversion
+  // for names.
   BlockPipeline(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
                 const words::IndexKey& key, bool idn = false);
   BlockPipeline(const BlockPipeline&) = delete;
@@ -72,8 +70,6 @@ class BlockPipeline {
     bool ready = false;
   };
 
-  // With one worker: frames, converts and finds the next block here.
-  const Findings* next_here();
   void work();
   // Frames the next block under framing_; false once the text has ended or the run stops.
   bool frame(uint64_t& sequence, words::IndexKey& key);
@@ -86,7 +82,6 @@ class BlockPipeline {
   intake::TextSource& source_;
   const bool nonumber_;
   const size_t block_fill_;
-  const bool threaded_;
   std::vector<Slot> ring_;  // block n in slot n % size
 
   std::mutex framing_;         // taken by the worker that frames the next block

@@ -6,18 +6,21 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
 #include "words/found_words.hpp"
+#include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
 namespace analysis {
 
-class WordCounting final : private words::NewWordFilter {
+class WordCounting final : public words::WordSink, private words::NewWordFilter {
  public:
   WordCounting(words::WordTable& table, const sidefiles::ForbiddenList& forbidden,
                text::TextFile& reject_log)
       : table_(table), forbidden_(forbidden), reject_log_(reject_log) {}
 
-  // What extraction found in one block: the candidates, then the rejected words (the table and
-  // the log are apart, so only the order within each matters).
+  void count(const words::WordSpan* words, size_t n) override;
+  void reject(std::string_view character, uint32_t code, std::string_view word) override;
+  // What extraction found elsewhere, as if it had come here: the candidates, then the rejected
+  // words (the table and the log are apart, so only the order within each matters).
   void apply(const words::FoundWords& found);
 
  private:

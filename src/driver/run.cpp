@@ -14,27 +14,46 @@
 #include "driver/run_clock.hpp"
 #include "driver/settings.hpp"
 #include "driver/usage.hpp"
+#include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
 #include "idn/name_table.hpp"
+#include "intake/converted_text.hpp"
 #include "intake/text_source.hpp"
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "update/update_check.hpp"
+#include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
 namespace driver {
 
 namespace {
 
-// Reads the text and counts its words, block by block through the pipeline with `workers`
-// workers; returns the number of lines. `names`: with -idn, where the names are counted.
+// Reads the text and counts its words, on this thread alone or with `workers` threads that
+// read, convert and find words; returns the number of lines. `names`: with -idn, where the
+// names are counted. One worker reads on through pieces of converted text and counts each
+// batch of words as it is found, which the block pipeline, whose blocks are found whole before
+// they are counted, cannot match on one thread.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table, analysis::WordCounting& counting,
                     idn::NameTable* names, int64_t& converted) {
+  int64_t lines = 0;
+  if (workers <= 1) {
+    intake::ConvertedText piece;
+    piece.keep_idn_text(names != nullptr);
+    while (source.next(piece)) {
+      report_progress(lines, source.line_count());
+      lines = source.line_count();
+      words::extract_words(piece, options.nonumber, counting);
+      if (names != nullptr)
+        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
+    }
+    converted = source.converted_count();
+    return lines;
+  }
   analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, table.index_key(),
                                    names != nullptr);
-  int64_t lines = 0;
   converted = 0;
   while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
     report_progress(lines, lines + b->counts.lines);

@@ -1,14 +1,14 @@
 // A block of the text as TextSource::next_block frames it: the lines that one piece of converted
 // text is made of, before their conversion, so that the conversion of many blocks can run on
-// several threads while the file is read and framed in order (analysis/block_pipeline.hpp). Whole
-// lines are held as they are in the data, and prepared when converted: with -nohtml from a markup
-// state that the block starts with, which may be a guess (the state at the end of the block before
-// is known only once that block is converted), and then is set right and the block converted again.
-// The parts of a long line, which need the state as it is, are held prepared, and so is a line that
-// the read block does not hold whole without -nohtml.
+// several threads while the file is read and framed in order. Whole lines are held as they are
+// in the data, and prepared when converted: with -nohtml from a markup state that the block
+// starts with, which may be a guess (the state at the end of the block before is known only once
+// that block is converted), and then is set right and the block converted again. The parts of a
+// long line, which need the state as it is, are held prepared, and so is a line that the read
+// block does not hold whole without -nohtml.
 //
-// Converting the blocks of a file in their order gives the whole converted text, and the sums
-// of their counts are the file's lines and converted characters.
+// Converting the blocks of a file in their order gives the pieces that TextSource::next gives:
+// their words are the same, and so are the counts of lines and of converted characters.
 #pragma once
 
 #include <cstddef>

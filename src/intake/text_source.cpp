@@ -6,6 +6,13 @@ namespace intake {
 
 namespace {
 
+// Without markup removal, lines go on many at a time: those that stand whole in the next 16 KiB
+// of the read block, a piece that stays in the processor's caches while it is cut and converted.
+constexpr size_t WHOLE_LINES_WINDOW = 1 << 14;
+// A piece of converted text is handed on once it has grown to this size, so that extraction
+// reads it while it is still in the caches.
+constexpr size_t PIECE_FILL = 1 << 14;
+
 InputFile opened_text(const std::string& path) {
   InputFile file;
   file.open_text(path);
@@ -26,6 +33,27 @@ TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int
       long_line_(nohtml, word_ends_) {
   reader_.set_word_ends(word_ends_);
   reader_.open(std::move(file));
+}
+
+bool TextSource::next(ConvertedText& out) {
+  out.clear(reading_);
+  bool any = false;
+  while (!reader_.at_end()) {
+    any = true;
+    const std::span<char> lines =
+        nohtml_ ? std::span<char>() : reader_.read_whole_lines(WHOLE_LINES_WINDOW);
+    std::string_view prepared;
+    if (!lines.empty()) {
+      line_count_ += cut_lines(lines);
+      prepared = std::string_view(lines.data(), lines.size());
+    } else {
+      prepared = prepare_next_line();
+    }
+    converted_count_ += convert_piece(prepared, nohtml_, out);
+    if (out.size() >= PIECE_FILL) break;
+  }
+  out.seal();
+  return any;
 }
 
 bool TextSource::next_block(TextBlock& out, size_t fill) {

@@ -1,9 +1,9 @@
 // The file to analyse as a source of converted text. It decides once how the file is read
-// (text_reading.hpp), then reads it line by line and frames the lines into blocks
-// (text_block.hpp), which, each converted on its own, together give the whole text: the lines
-// prepared (trimmed, lower-cased, without markup when asked, without a hyphen at their end) and
-// joined by one space each. A long line is prepared here and taken in parts, so that no more
-// than about two read buffers of the file are held at a time, or one longer word.
+// (text_reading.hpp), then reads it line by line, prepares each line (trimmed, lower-cased,
+// without markup when asked, without a hyphen at its end) and converts it, and hands the result
+// on in pieces of converted text (converted_text.hpp) that together are the whole text: the
+// prepared lines joined by one space each. A long line is taken in pieces, so that no more than
+// about two read blocks of the file are held at a time, or one longer word.
 //
 // The file is opened as the text to analyse (InputFile::open_text): "-" is standard input, and a
 // stream is read as the regular file its bytes would make. A file that cannot be opened reads as
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "intake/converted_text.hpp"
 #include "intake/line_preparation.hpp"
 #include "intake/line_reader.hpp"
 #include "intake/text_block.hpp"
@@ -29,9 +30,14 @@ class TextSource {
   TextSource(const TextSource&) = delete;
   TextSource& operator=(const TextSource&) = delete;
 
+  // Replaces `out` with the converted form of the next lines, some 16 KiB of it, and seals it;
+  // returns false, leaving `out` empty, once every line has been handed on.
+  bool next(ConvertedText& out);
   // Replaces `out` with the next lines, unconverted, once they hold `fill` bytes or more;
-  // returns false, leaving `out` empty, once every line has been handed on. The block counts
-  // its lines and converted characters when it is converted.
+  // returns false, leaving `out` empty, once every line has been handed on. The blocks, each
+  // converted on its own, give the text that next() gives; line_count() and converted_count()
+  // then count only what was framed prepared here, the rest is counted by the conversion.
+  // A source is read either through next() or through next_block().
   bool next_block(TextBlock& out, size_t fill);
   // With -nohtml, whole lines go on in blocks with the markup state that the source knows at
   // their start, or a guess when the blocks before them are not converted yet. The parts of a
@@ -46,12 +52,16 @@ class TextSource {
   // when it did not; the lines handed on are then those before the failure.
   int read_error() const { return reader_.read_error(); }
   TextReading reading() const { return reading_; }
+  // Lines read so far.
+  int64_t line_count() const { return line_count_; }
+  // Bytes or characters replaced through the conversion tables so far.
+  int64_t converted_count() const { return converted_count_; }
 
  private:
   TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int threads);
 
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
-  // line_count_ when it ends.
+  // line_count() when it ends.
   std::string_view prepare_next_line();
   // Adds the next part of carry_ that fits in a block of `fill` bytes.
   void add_carried(TextBlock& out, size_t fill);
@@ -75,7 +85,8 @@ class TextSource {
   bool holding_piece_ = false;
   std::string held_piece_;  // the first piece of a long line, until the markup state is known
   size_t carried_ = 0;      // of it, already in blocks
-  int64_t line_count_ = 0;  // lines prepared here
+  int64_t line_count_ = 0;
+  int64_t converted_count_ = 0;
 };
 
 }  // namespace intake

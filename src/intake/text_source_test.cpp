@@ -46,12 +46,21 @@ void see(const ConvertedText& piece, Seen& seen) {
   }
 }
 
-// The text of a file through blocks, each converted on its own. `guessing`: as the workers do,
-// from the markup state the block guessed, and again from the state at the end of the block
-// before when that differs, as the consumer does; a long line waits for that state. Otherwise as
-// one worker does: the state at the end of each block is set before the next is framed.
-Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes, size_t fill,
-              bool guessing) {
+Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes) {
+  TextSource source(path, nohtml, sizes);
+  Seen seen;
+  ConvertedText piece;
+  while (source.next(piece)) see(piece, seen);
+  seen.lines = source.line_count();
+  seen.converted = source.converted_count();
+  return seen;
+}
+
+// The same through blocks, each converted on its own, as the workers do: from the markup state
+// the block guessed, and again from the state at the end of the block before when that differs,
+// as the consumer does; a long line waits for that state.
+Seen read_all_in_blocks(const std::string& path, bool nohtml, LineReader::Sizes sizes,
+                        size_t fill) {
   TextSource source(path, nohtml, sizes);
   Seen seen;
   TextBlock block;
@@ -59,29 +68,21 @@ Seen read_all(const std::string& path, bool nohtml, LineReader::Sizes sizes, siz
   MarkupState known;
   while (source.next_block(block, fill)) {
     if (block.empty()) {
-      EXPECT_TRUE(guessing);
       EXPECT_TRUE(source.needs_markup_state());
       source.set_markup_state(known);
       continue;
     }
     TextBlock::Counts counts = block.convert(piece);
-    EXPECT_TRUE(guessing || !block.guessed());
     if (block.guessed() && block.markup_start().open != known.open) {
       block.set_markup_start(known);
       counts = block.convert(piece);
     }
     known = block.markup_end();
-    if (!guessing) source.set_markup_state(known);
     seen.lines += counts.lines;
     seen.converted += counts.converted;
     see(piece, seen);
   }
   return seen;
-}
-
-// The whole file as one block, its lines read whole.
-Seen read_whole(const std::string& path, bool nohtml) {
-  return read_all(path, nohtml, {}, SIZE_MAX / 2, false);
 }
 
 std::string random_text(std::mt19937& r) {
@@ -149,17 +150,16 @@ TEST(TextSource, LinesInPiecesReadAsWholeLines) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << random_text(r);
     const LineReader::Sizes small{64 + r() % 200, 1 + r() % 80};
     for (const bool nohtml : {false, true}) {
-      const Seen whole = read_whole(path, nohtml);
-      const Seen pieces = read_all(path, nohtml, small, SIZE_MAX / 2, false);
+      const Seen whole = read_all(path, nohtml, {});
+      const Seen pieces = read_all(path, nohtml, small);
       ASSERT_EQ(whole.words, pieces.words) << "round " << round << " nohtml " << nohtml;
       ASSERT_EQ(whole, pieces) << "round " << round << " nohtml " << nohtml;
     }
   }
 }
 
-// Blocks of any size, converted one by one with the markup state known or guessed, give what
-// the whole file gives as one block.
-TEST(TextSource, BlocksOfAnySizeGiveTheWholeText) {
+// Blocks of any size, converted one by one, give what the pieces give.
+TEST(TextSource, BlocksGiveWhatPiecesGive) {
   const TempFile file;
   const std::string& path = file.path;
   std::mt19937 r(12);
@@ -168,11 +168,9 @@ TEST(TextSource, BlocksOfAnySizeGiveTheWholeText) {
     const LineReader::Sizes small{64 + r() % 200, 1 + r() % 80};
     const size_t fill = 1 + r() % 300;
     for (const bool nohtml : {false, true}) {
-      const Seen whole = read_whole(path, nohtml);
-      for (const bool guessing : {false, true}) {
-        ASSERT_EQ(whole, read_all(path, nohtml, {}, fill, guessing)) << "round " << round;
-        ASSERT_EQ(whole, read_all(path, nohtml, small, fill, guessing)) << "round " << round;
-      }
+      const Seen pieces = read_all(path, nohtml, {});
+      ASSERT_EQ(pieces, read_all_in_blocks(path, nohtml, {}, fill)) << "round " << round;
+      ASSERT_EQ(pieces, read_all_in_blocks(path, nohtml, small, fill)) << "round " << round;
     }
   }
 }

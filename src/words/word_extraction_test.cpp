@@ -31,9 +31,7 @@ class TestSink final : public WordSink {
   TestSink(WordTable& table, const sidefiles::ForbiddenList& forbidden)
       : table_(table), filter_(forbidden) {}
   void count(const WordSpan* words, size_t n) override {
-    for (size_t i = 0; i < n; ++i) {
-      table_.register_word(std::string_view(words[i].bytes, words[i].length), &filter_);
-    }
+    table_.register_words(words, n, &filter_);
   }
   void reject(std::string_view character, uint32_t code, std::string_view word) override {
     note_rejected(character, code, word);

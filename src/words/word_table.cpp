@@ -10,6 +10,8 @@ namespace words {
 namespace {
 
 constexpr int INITIAL_SLOT_BITS = 12;
+// Words whose index slots are requested from memory together, before their lookups.
+constexpr size_t PREFETCH_GROUP = 64;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 // Far beyond the displacements of random keys at half load (one in 0.82^d of the words is
@@ -17,36 +19,6 @@ constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 constexpr size_t MAX_DISPLACEMENT = 128;
 // The position of a word that was refused: it is remembered, but not in the order.
 constexpr uint32_t REFUSED = UINT32_MAX;
-
-uint64_t chunk(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-static_assert(std::endian::native == std::endian::little, "chunks are read little-endian");
-
-// The low `n` bytes of a chunk, for n = 0 to 8.
-constexpr uint64_t low_bytes(uint64_t v, size_t n) {
-  return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
-}
-
-// For a head of n bytes (0 to 16): the masks of its two chunks.
-struct HeadMasks {
-  uint64_t m[17][2];
-  constexpr const uint64_t* operator[](size_t n) const { return m[n]; }
-};
-
-constexpr HeadMasks make_head_masks() {
-  HeadMasks masks{};
-  for (size_t n = 0; n <= 16; ++n) {
-    masks.m[n][0] = low_bytes(~uint64_t{0}, std::min<size_t>(n, 8));
-    masks.m[n][1] = low_bytes(~uint64_t{0}, n < 8 ? 0 : n - 8);
-  }
-  return masks;
-}
-
-constexpr HeadMasks HEAD_MASKS = make_head_masks();
 
 uint64_t big_endian_chunk(const char* p) {
   return __builtin_bswap64(chunk(p));
@@ -69,25 +41,6 @@ void WordTable::take_new_key() {
   ++rekeys_;
 }
 
-namespace {
-
-// Masks instead of branches on the length, which varies from word to word.
-[[gnu::always_inline]] inline void padded_head(const char* word, size_t length, uint64_t* head) {
-  const size_t n = std::min<size_t>(length, 16);
-  head[0] = chunk(word) & HEAD_MASKS[n][0];
-  head[1] = chunk(word + 8) & HEAD_MASKS[n][1];
-}
-
-[[gnu::always_inline]] inline uint64_t padded_hash(const HashKey& key, const char* word,
-                                                   size_t length, const uint64_t* head) {
-  uint64_t h = hash_head(key, head[0], head[1]);
-  for (size_t at = 16; at < length; at += 8)
-    h = hash_next(key, h, low_bytes(chunk(word + at), length - at));
-  return h;
-}
-
-}  // namespace
-
 // Inlined into the registration loops, where it is the common case.
 [[gnu::always_inline]] inline WordTable::Key WordTable::padded_word_key(const char* word,
                                                                         size_t length) const {
@@ -95,13 +48,6 @@ namespace {
   padded_head(word, length, key.head);
   key.hash = padded_hash(key_, word, length, key.head);
   return key;
-}
-
-HashedWord WordTable::hashed_word(const HashKey& key, const char* word, size_t length,
-                                  size_t offset, bool in_second) {
-  uint64_t head[2];
-  padded_head(word, length, head);
-  return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
 }
 
 WordTable::Key WordTable::word_key(std::string_view word) const {
@@ -245,33 +191,71 @@ Registration WordTable::register_word(std::string_view word, const NewWordFilter
   return register_with_key(word, word_key(word), filter);
 }
 
-void WordTable::register_hashed_words(const char* first, const char* second,
-                                      const HashedWord* words, size_t count, int64_t generation,
-                                      const NewWordFilter* filter) {
-  // The index slot of a word some places ahead is requested from memory while this one is
-  // looked up, so that the lookups overlap.
-  constexpr size_t AHEAD = 16;
-  const auto bytes_of = [&](const HashedWord& w) {
-    return (place_in_second(w.place) ? second : first) + place_offset(w.place);
-  };
-  size_t i = 0;
-  if (generation == rekeys_) {
-    for (size_t j = 0; j < std::min(AHEAD, count); ++j) {
-      __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
+namespace {
+
+// Words handed on by extraction: hashed here.
+struct SpanWords {
+  const WordSpan* spans;
+  const char* bytes(size_t i) const { return spans[i].bytes; }
+  size_t length(size_t i) const { return spans[i].length; }
+  bool hashed() const { return false; }
+  uint64_t hash(size_t) const { return 0; }
+};
+
+// Words found in a block, hashed there under the key of `generation`.
+struct FoundWordPlaces {
+  const char* first;
+  const char* second;
+  const HashedWord* words;
+  bool under_index_key;
+  const char* bytes(size_t i) const {
+    return (place_in_second(words[i].place) ? second : first) + place_offset(words[i].place);
+  }
+  size_t length(size_t i) const { return place_length(words[i].place); }
+  bool hashed() const { return under_index_key; }
+  uint64_t hash(size_t i) const { return words[i].hash; }
+};
+
+}  // namespace
+
+// In groups whose index slots are requested from memory first, so that their lookups overlap
+// instead of waiting one after the other. Performance-critical; please benchmark.
+template <class Words>
+[[gnu::always_inline]] inline void WordTable::register_in_groups(const Words& words, size_t count,
+                                                                 const NewWordFilter* filter) {
+  Key keys[PREFETCH_GROUP];
+  bool hashed = words.hashed();
+  for (size_t at = 0; at < count; at += PREFETCH_GROUP) {
+    const size_t n = std::min(PREFETCH_GROUP, count - at);
+    for (size_t i = 0; i < n; ++i) {
+      const char* bytes = words.bytes(at + i);
+      const size_t length = words.length(at + i);
+      padded_head(bytes, length, keys[i].head);
+      keys[i].hash = hashed ? words.hash(at + i) : padded_hash(key_, bytes, length, keys[i].head);
+      __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
     }
-    for (; i < count && rekeys_ == generation; ++i) {
-      if (i + AHEAD < count) __builtin_prefetch(slots_.data() + home_slot(words[i + AHEAD].hash));
-      const char* word = bytes_of(words[i]);
-      Key key;
-      const size_t length = place_length(words[i].place);
-      padded_head(word, length, key.head);
-      key.hash = words[i].hash;
-      register_with_key(std::string_view(word, length), key, filter);
+    const int64_t rekeys = rekeys_;
+    for (size_t i = 0; i < n; ++i) {
+      const char* bytes = words.bytes(at + i);
+      const size_t length = words.length(at + i);
+      // The index took a new key: the rest are hashed anew under it.
+      if (rekeys_ != rekeys) {
+        keys[i].hash = padded_hash(key_, bytes, length, keys[i].head);
+        hashed = false;
+      }
+      register_with_key(std::string_view(bytes, length), keys[i], filter);
     }
   }
-  // Under another key, the rest are looked up one by one.
-  for (; i < count; ++i)
-    register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
+}
+
+void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
+  register_in_groups(SpanWords{words}, count, filter);
+}
+
+void WordTable::register_found_words(const char* first, const char* second, const HashedWord* words,
+                                     size_t count, int64_t generation,
+                                     const NewWordFilter* filter) {
+  register_in_groups(FoundWordPlaces{first, second, words, generation == rekeys_}, count, filter);
 }
 
 // Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "words/word_chunks.hpp"
 #include "words/word_hash.hpp"
 #include "words/word_span.hpp"
 
@@ -64,11 +65,18 @@ class WordTable {
   // The hash of a word under `key`, on any thread.
   // REQUIRES: word as word_span.hpp hands it on.
   static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, size_t offset,
-                                bool in_second);
-  // Registers the words in their order, as register_word does one by one; their hashes were
-  // made under the key of `generation`, and are made anew when the index has another.
-  void register_hashed_words(const char* first, const char* second, const HashedWord* words,
-                             size_t count, int64_t generation, const NewWordFilter* filter);
+                                bool in_second) {
+    uint64_t head[2];
+    padded_head(word, length, head);
+    return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
+  }
+  // Registers the words in their order, as register_word does one by one.
+  // REQUIRES: words as word_span.hpp hands them on.
+  void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
+  // The same for words found on another thread; their hashes were made under the key of
+  // `generation`, and are made anew when the index has another.
+  void register_found_words(const char* first, const char* second, const HashedWord* words,
+                            size_t count, int64_t generation, const NewWordFilter* filter);
 
   int64_t size() const { return static_cast<int64_t>(order_.size()); }
   // Whether a new word arrived when the table was full.
@@ -120,6 +128,9 @@ class WordTable {
   size_t find_slot(std::string_view word, const Key& key) const;
   Registration register_with_key(std::string_view word, const Key& key,
                                  const NewWordFilter* filter);
+  // The one registration loop of register_words and register_found_words.
+  template <class Words>
+  void register_in_groups(const Words& words, size_t count, const NewWordFilter* filter);
   Registration register_new(std::string_view word, const Key& key, size_t slot,
                             const NewWordFilter* filter);
   Registration add_to_order(std::string_view word, const Key& key, size_t slot);

@@ -137,13 +137,10 @@ TEST(WordTable, WordsInsideATextAndTheirCopiesGiveOneOrderWhateverTheKey) {
     for (size_t k = r() % 3; k > 0; --k) text += static_cast<char>(r() % 256);
   }
   text.append(64, '\xff');
+  std::vector<WordSpan> spans;
+  for (const auto& [at, length] : places) spans.push_back({text.data() + at, length});
   WordTable inside;
-  std::vector<HashedWord> hashed;
-  for (const auto& [at, length] : places) {
-    hashed.push_back(
-        WordTable::hashed_word(inside.index_key().key, text.data() + at, length, at, false));
-  }
-  inside.register_hashed_words(text.data(), nullptr, hashed.data(), hashed.size(), 0, nullptr);
+  inside.register_words(spans.data(), spans.size(), nullptr);
   WordTable zero_key(MAX_WORDS, HashKey{});
   WordTable fixed_key(MAX_WORDS, HashKey{{1, 2, 3, 4}});
   Entries literal;
@@ -231,6 +228,33 @@ TEST(WordTable, CollidingWordsCostNoMoreThanRandomOnes) {
     EXPECT_EQ(attacked.register_word(w), Registration::counted);
 }
 
+// A new key taken in the middle of a group of words read at once: the words after it are
+// looked up under the new key, and each is still counted once in its place.
+TEST(WordTable, ANewKeyInTheMiddleOfAGroupKeepsTheCounts) {
+  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  const std::vector<std::string> colliding = colliding_words(key, 10, 1000);
+  std::string text;
+  std::vector<size_t> starts;
+  std::mt19937 r(19);
+  Entries literal;
+  // New words and repeats of the words so far, mixed, and fewer than make the index grow.
+  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
+    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
+    starts.push_back(text.size());
+    text += w + " ";
+    literal_model::register_word(literal, w);
+  }
+  text.append(64, ' ');
+  std::vector<WordSpan> spans;
+  for (size_t at : starts) {
+    spans.push_back({text.data() + at, text.find(' ', at) - at});
+  }
+  WordTable t(MAX_WORDS, key);
+  t.register_words(spans.data(), spans.size(), nullptr);
+  EXPECT_GE(t.rekeys(), 1);
+  ASSERT_EQ(entries(t), literal);
+}
+
 // Words hashed on another thread under a key that the index gives up on the way, and under one
 // it gave up before: each is still counted once in its place. Half of them stand in a second
 // range, as copies of hyphen variants do.
@@ -257,10 +281,10 @@ TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
   }
   WordTable t(MAX_WORDS, key);
   const size_t half = hashed.size() / 2;
-  t.register_hashed_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
+  t.register_found_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
   EXPECT_GE(t.rekeys(), 1);
-  t.register_hashed_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half,
-                          0, nullptr);
+  t.register_found_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half, 0,
+                         nullptr);
   ASSERT_EQ(entries(t), literal);
 }
 
