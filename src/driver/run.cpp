@@ -94,7 +94,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
-  WordCounting counting(table, forbidden, reject_log);
+  WordCounting counting(table, forbidden, reject_log, options.nonumber);
   std::optional<idn::NameTable> names;
   if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;

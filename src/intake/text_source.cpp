@@ -37,21 +37,26 @@ TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int
 
 bool TextSource::next(ConvertedText& out) {
   out.clear(reading_);
+  const bool begins_in_word = goes_on_;
+  out.set_word_goes_on(begins_in_word, false);
   bool any = false;
   while (!reader_.at_end()) {
     any = true;
     const std::span<char> lines =
         nohtml_ ? std::span<char>() : reader_.read_whole_lines(WHOLE_LINES_WINDOW);
     std::string_view prepared;
+    bool goes_on = false;
     if (!lines.empty()) {
       line_count_ += cut_lines(lines);
       prepared = std::string_view(lines.data(), lines.size());
     } else {
-      prepared = prepare_next_line();
+      prepared = prepare_next_line(goes_on);
     }
-    converted_count_ += convert_piece(prepared, nohtml_, out);
+    converted_count_ += convert_piece(prepared, nohtml_, out, goes_on_);
+    goes_on_ = goes_on;
     if (out.size() >= PIECE_FILL) break;
   }
+  out.set_word_goes_on(begins_in_word, goes_on_);
   out.seal();
   return any;
 }
@@ -71,7 +76,9 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
       if (!markup_known_) break;
       holding_piece_ = false;
       in_long_line_ = true;
-      add_part(out, long_line_.add(held_piece_, true, false, markup_), fill);
+      const std::string_view prepared =
+          long_line_.add(held_piece_, true, false, markup_, held_cut_in_word_);
+      add_part(out, prepared, long_line_.word_goes_on(), fill);
       continue;
     }
     if (reader_.at_end()) break;
@@ -86,11 +93,13 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
       continue;
     }
     const int64_t before = line_count_;
-    const std::string_view prepared = prepare_next_line();
+    bool goes_on = false;
+    const std::string_view prepared = prepare_next_line(goes_on);
     out.add_finished_lines(line_count_ - before);
-    add_part(out, prepared, fill);
+    add_part(out, prepared, goes_on, fill);
   }
   out.set_markup_end(markup_);
+  out.set_ends_in_word(goes_on_);
   return any;
 }
 
@@ -109,6 +118,7 @@ void TextSource::frame_marked(TextBlock& out, size_t fill) {
     return;
   }
   held_piece_.assign(line);
+  held_cut_in_word_ = reader_.cut_in_word();
   holding_piece_ = true;
 }
 
@@ -117,13 +127,16 @@ void TextSource::set_markup_state(const MarkupState& state) {
   markup_known_ = true;
 }
 
-void TextSource::add_part(TextBlock& out, std::string_view prepared, size_t fill) {
+void TextSource::add_part(TextBlock& out, std::string_view prepared, bool goes_on, size_t fill) {
   if (out.size() + prepared.size() <= fill) {
-    out.add_prepared(prepared);
+    out.add_prepared(prepared, goes_on_);
+    goes_on_ = goes_on;
   } else {
     // A long line's part is shared out over blocks, so that none is much larger than `fill`.
     carry_.assign(prepared);
     carried_ = 0;
+    carry_joins_ = goes_on_;
+    carry_goes_on_ = goes_on;
   }
 }
 
@@ -143,20 +156,25 @@ void TextSource::add_carried(TextBlock& out, size_t fill) {
     }
     if (cut == 0) cut = rest.size();
   }
-  out.add_prepared(rest.substr(0, cut));
+  // Only the first share goes on with a word before it; the others follow a word end.
+  out.add_prepared(rest.substr(0, cut), carried_ == 0 && carry_joins_);
   carried_ += cut;
+  goes_on_ = false;
   if (carried_ == carry_.size()) {
+    goes_on_ = carry_goes_on_;
     carry_.clear();
     carried_ = 0;
   }
 }
 
-std::string_view TextSource::prepare_next_line() {
+std::string_view TextSource::prepare_next_line(bool& goes_on) {
   bool ends = false;
   const std::string_view line = reader_.read_line_piece(ends);
   std::string_view prepared;
+  goes_on = false;
   if (in_long_line_ || !ends) {
-    prepared = long_line_.add(line, !in_long_line_, ends, markup_);
+    prepared = long_line_.add(line, !in_long_line_, ends, markup_, reader_.cut_in_word());
+    goes_on = long_line_.word_goes_on();
     in_long_line_ = !ends;
   } else if (nohtml_) {
     prepare_line(line, true, markup_, prepared_, scratch_);
