@@ -317,12 +317,16 @@ namespace {
 // The longest character reference that is held back whole when a word is cut.
 constexpr size_t REFERENCE_LOOK = 32;
 
-// How much of `text`, prepared up to a cut inside a word, can go on: all but a hyphen at its end
-// (the line's end may take it), a character reference that may still be cut and a UTF-8
-// character that may be.
+}  // namespace
+
 size_t complete_in_word(std::string_view text) {
   size_t n = text.size();
   if (n > 0 && text[n - 1] == '-') --n;
+  return whole_characters(text.substr(0, n));
+}
+
+size_t whole_characters(std::string_view text) {
+  size_t n = text.size();
   const size_t from = n > REFERENCE_LOOK ? n - REFERENCE_LOOK : 0;
   const size_t amp = text.substr(from, n - from).rfind('&');
   if (amp != std::string_view::npos) n = from + amp;
@@ -336,8 +340,6 @@ size_t complete_in_word(std::string_view text) {
   }
   return n;
 }
-
-}  // namespace
 
 std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bool last_piece,
                                     MarkupState& state, bool cut_in_word) {

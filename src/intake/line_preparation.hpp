@@ -50,6 +50,14 @@ int64_t cut_lines(std::span<char> lines);
 void prepare_line(std::string_view line, bool nohtml, MarkupState& state, std::string& out,
                   std::string& scratch);
 
+// How much of `text`, prepared up to a cut inside a word, can go on before the rest: all but a
+// hyphen at its end (the line's end may take it), and then a character reference or a UTF-8
+// character that may be cut there.
+size_t complete_in_word(std::string_view text);
+// The same for prepared text, whose hyphens stay: all but a character reference or a UTF-8
+// character that may be cut at its end.
+size_t whole_characters(std::string_view text);
+
 // Prepares a line that comes in pieces, so that no more than a piece of it is held at a time:
 // the prepared text it gives, part after part, is what prepare_line gives for the whole line,
 // but for more spaces between its words where the parts meet.

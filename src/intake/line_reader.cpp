@@ -205,8 +205,12 @@ std::string_view LineReader::read_line_piece(bool& ends) {
       ends = false;
       return piece_;
     }
-    // No word ends here: a long word goes on in pieces too.
-    const size_t cut = word_cut(rest);
+    // No word ends here but spaces that the line's end may take: a long word goes on in pieces
+    // too. Spaces are kept one of a run, so that a word is cut only when it is long, or when the
+    // line holds little else but spaces and CRs.
+    const size_t cut = rest.find(' ') == std::string_view::npos || pending_.size() >= sizes_.piece
+                           ? word_cut(rest)
+                           : std::string_view::npos;
     if (cut != std::string_view::npos && (cut > 0 || !pending_.empty())) {
       piece_.assign(pending_);
       piece_.append(rest.substr(0, cut));

@@ -67,7 +67,7 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
   while (out.size() < fill) {
     if (carried_ < carry_.size()) {
       any = true;
-      add_carried(out, fill);
+      if (!add_carried(out, fill)) break;
       continue;
     }
     if (holding_piece_) {
@@ -140,31 +140,39 @@ void TextSource::add_part(TextBlock& out, std::string_view prepared, bool goes_o
   }
 }
 
-void TextSource::add_carried(TextBlock& out, size_t fill) {
+bool TextSource::add_carried(TextBlock& out, size_t fill) {
   const std::string_view rest = std::string_view(carry_).substr(carried_);
   const size_t room = fill > out.size() ? fill - out.size() : 1;
   size_t cut = rest.size();
+  bool in_word = false;
   if (rest.size() > room) {
-    // After a word end, where the pieces of the converted text may meet; a word longer than the
-    // room goes whole.
+    // After a word end, where the pieces of the converted text may meet; or inside a word longer
+    // than the room, where no character is cut.
     cut = 0;
     for (size_t i = room; i > 0 && cut == 0; --i) {
       if (word_ends_(rest[i - 1])) cut = i;
+    }
+    if (cut == 0) {
+      cut = whole_characters(rest.substr(0, room));
+      in_word = cut > 0;
+      // Too little room left for a whole character: the next block takes it.
+      if (cut == 0 && !out.empty()) return false;
     }
     for (size_t i = room; i < rest.size() && cut == 0; ++i) {
       if (word_ends_(rest[i])) cut = i + 1;
     }
     if (cut == 0) cut = rest.size();
   }
-  // Only the first share goes on with a word before it; the others follow a word end.
-  out.add_prepared(rest.substr(0, cut), carried_ == 0 && carry_joins_);
+  // The first share goes on with a word before it, and so does one after a share cut inside it.
+  out.add_prepared(rest.substr(0, cut), carried_ == 0 ? carry_joins_ : goes_on_);
   carried_ += cut;
-  goes_on_ = false;
+  goes_on_ = in_word;
   if (carried_ == carry_.size()) {
     goes_on_ = carry_goes_on_;
     carry_.clear();
     carried_ = 0;
   }
+  return true;
 }
 
 std::string_view TextSource::prepare_next_line(bool& goes_on) {

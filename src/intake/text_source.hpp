@@ -63,8 +63,9 @@ class TextSource {
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
   // line_count() when it ends. `goes_on`: the part ends inside a word that the next goes on with.
   std::string_view prepare_next_line(bool& goes_on);
-  // Adds the next part of carry_ that fits in a block of `fill` bytes.
-  void add_carried(TextBlock& out, size_t fill);
+  // Adds the next part of carry_ that fits in a block of `fill` bytes; false when none fits
+  // in what is left of the block.
+  bool add_carried(TextBlock& out, size_t fill);
   // Adds a prepared part of a line, or begins to share it out over blocks.
   void add_part(TextBlock& out, std::string_view prepared, bool goes_on, size_t fill);
   // The next lines with markup: whole lines, a line that the read block does not hold whole, or
