@@ -44,7 +44,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
       if (names != nullptr)
-        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
+        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names,
+                           piece.begins_in_word(), piece.ends_in_word());
     }
     converted = source.converted_count();
     return lines;

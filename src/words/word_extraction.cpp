@@ -94,8 +94,14 @@ void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
   // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
   if (!(classes & text::IS_LETTER)) return;
   if (x.nonumber && (classes & text::IS_DIGIT)) return;
-  if (has_candidate_shape(word)) add_variant(x, c, word);
-  x.variant.assign(word);
+  if (word.size() > simd::WINDOW_SIZE) {
+    // A long word: its first hyphens go at once, not one at a time over all of it.
+    if (!keep_last_hyphens(word, x.variant)) return;
+    if (has_candidate_shape(x.variant)) add_variant(x, c, x.variant);
+  } else {
+    if (has_candidate_shape(word)) add_variant(x, c, word);
+    x.variant.assign(word);
+  }
   while (drop_first_hyphen(x.variant)) {
     if (has_candidate_shape(x.variant)) add_variant(x, c, x.variant);
   }
