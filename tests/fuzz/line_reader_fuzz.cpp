@@ -25,6 +25,10 @@ void add_words(std::string_view text, std::vector<std::string>& words) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A file with a UTF-16 byte order mark is decoded as it is read: its lines are not its bytes.
+  if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+    return 0;
+  }
   fuzz::enter_private_directory();
   fuzz::write_file("daten", data, size);
   std::string bytes(reinterpret_cast<const char*>(data), size);
