@@ -94,7 +94,8 @@ void ParallelIntake::find_words(Slot& slot, const words::HashKey& key, int64_t r
   words::extract_words(block.text, nonumber_, block.found);
   if (block.text.keeps_idn_text()) {
     block.names.clear();
-    idn::extract_names(block.text.idn_text(), block.text.text(), nonumber_, block.names);
+    idn::extract_names(block.text.idn_text(), block.text.text(), nonumber_, block.names,
+                       block.text.begins_in_word(), block.text.ends_in_word());
   }
 }
 
