@@ -46,7 +46,7 @@ void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t
   int error = 0;
   put_entry(put, character, code, [&] { error = word(put); });
   // An entry without the whole word would pass for one: the log fails, the earlier one stays.
-  if (error != 0 && log.error == 0) log.error = error;
+  text::fail_file(log, error);
 }
 
 void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,

@@ -12,6 +12,7 @@
 
 #include "simd/padding.hpp"
 #include "text/byte_sets.hpp"
+#include "text/posix_io.hpp"
 #include "words/candidate_rules.hpp"
 
 namespace words {
@@ -20,24 +21,6 @@ namespace {
 
 constexpr size_t LONGEST_VARIANT = 63;
 constexpr size_t READ_BACK = 1 << 20;
-
-// Without O_TMPFILE the file has a name from its creation to its unlinking: no signal that can be
-// caught may end the run in between, and the name is of the form that a later run removes.
-int create_unnamed_file() {
-  const int fd = ::open(".", O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  char name[] = "sprachsieb.kopie-XXXXXX";
-  const int made = ::mkostemp(name, O_CLOEXEC);
-  const int error = errno;
-  if (made >= 0) ::unlink(name);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  errno = error;
-  return made;
-}
 
 int write_at(int fd, std::string_view bytes, uint64_t at) {
   while (!bytes.empty()) {
@@ -63,7 +46,7 @@ void LongWord::keep(std::string_view bytes) {
     return;
   }
   if (file_ < 0) {
-    file_ = create_unnamed_file();
+    file_ = text::create_unnamed_file();
     if (file_ < 0) {
       file_error_ = errno;
       return;
