@@ -4,6 +4,7 @@
 // Entries are read with A-Z as a-z.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,8 +19,13 @@ inline constexpr size_t COMPARED_BYTES = 64;
 
 // A bucket of at most this many places is always scanned.
 inline constexpr size_t SCANNED_PLACES = 8;
-// Every this many places of the sorted buckets, the place's first bytes are kept by themselves.
+// Every this many places of the sorted buckets, the place's first bytes are kept by themselves;
+// every second, fourth... such place when more than MAX_SAMPLES would be kept, so that the
+// samples of a large list take a fixed amount of memory beside its places.
 inline constexpr size_t SAMPLED = 16;
+inline constexpr size_t MAX_SAMPLES = size_t{1} << 21;
+// Sorting a bucket needs no more memory than this many places' keys, however long it is.
+inline constexpr size_t KEYED_AT_ONCE = size_t{1} << 17;
 
 // The places where four bytes of a run begin, filed in buckets by the hash of those four bytes
 // in the order of the runs; the bucket count grows with the runs. A bucket of more than
@@ -34,8 +40,9 @@ struct PlaceBuckets {
   size_t sorted_above = 0;
   std::vector<Position> bucket_start;  // 2^bucket_bits + 1 bounds into `places`
   std::vector<Position> places;
-  // Once a bucket is sorted: the first eight bytes of every SAMPLED-th place, the first one
-  // highest and zero from the end of the run.
+  // Once a bucket is sorted: the first eight bytes of every 2^sample_bits-th place, the first
+  // one highest and zero from the end of the run.
+  int sample_bits = std::countr_zero(SAMPLED);
   std::vector<uint64_t> samples;
 };
 
@@ -69,7 +76,13 @@ struct SubstringIndex {
   bool is_wide = false;
 };
 
+// Makes room for entries of `bytes` bytes in all, so that the runs are not copied as they grow.
+void reserve_entries(SubstringIndex& index, size_t bytes);
 void add_entry(SubstringIndex& index, std::string_view entry);
+// An entry that comes in pieces: each one is appended to the entry being added, which
+// end_entry ends; add_entry is the two at once.
+void append_to_entry(SubstringIndex& index, std::string_view piece);
+void end_entry(SubstringIndex& index);
 // Builds the lookup structures once every entry has been added.
 void finish_index(SubstringIndex& index);
 // `word` must consist of ALLOWED_CHARS.
