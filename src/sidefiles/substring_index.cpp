@@ -156,10 +156,10 @@ void sort_by_keys_from(const char* r, Position* first, Position* last, size_t de
 // Sorts the places of a bucket in place, by their first COMPARED_BYTES bytes up to the end of
 // their run: a long bucket is split three ways by the eight bytes from `depth` of a middle
 // place, the part alike in them going on with the next eight, until the parts are short enough
-// for their keys to be held (KEYED_AT_ONCE). Places alike up to the end of their runs are alike
+// for their keys to be held (`keyed_at_once`). Places alike up to the end of their runs are alike
 // for every word, in any order.
 template <typename Position>
-void sort_bucket(const char* r, Position* from, Position* to,
+void sort_bucket(const char* r, Position* from, Position* to, size_t keyed_at_once,
                  std::vector<KeyedPlace<Position>>& keyed,
                  std::vector<KeyedPlace<Position>>& scratch) {
   struct Part {
@@ -173,7 +173,7 @@ void sort_bucket(const char* r, Position* from, Position* to,
     parts.pop_back();
     const size_t n = static_cast<size_t>(part.last - part.first);
     if (n < 2 || part.depth >= COMPARED_BYTES) continue;
-    if (n <= KEYED_AT_ONCE) {
+    if (n <= keyed_at_once) {
       sort_by_keys_from(r, part.first, part.last, part.depth, keyed, scratch);
       continue;
     }
@@ -204,15 +204,16 @@ void sort_bucket(const char* r, Position* from, Position* to,
 // Each bucket of more than `sorted_above` places in the order of the places' first
 // COMPARED_BYTES bytes, up to the end of their run.
 template <typename Position>
-void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
+void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets,
+                       size_t keyed_at_once) {
   std::vector<KeyedPlace<Position>> keyed;
   std::vector<KeyedPlace<Position>> scratch;
   for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
     const size_t from = buckets.bucket_start[b];
     const size_t to = buckets.bucket_start[b + 1];
     if (to - from <= buckets.sorted_above) continue;
-    sort_bucket(runs.data(), buckets.places.data() + from, buckets.places.data() + to, keyed,
-                scratch);
+    sort_bucket(runs.data(), buckets.places.data() + from, buckets.places.data() + to,
+                keyed_at_once, keyed, scratch);
   }
 }
 
@@ -273,7 +274,7 @@ size_t sorted_above_for(size_t runs) {
 
 template <typename Position>
 bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
-                         PlaceBuckets<Position>& buckets, size_t sorted_above) {
+                         PlaceBuckets<Position>& buckets, size_t sorted_above, SortingRoom room) {
   buckets = {};
   if (runs.size() > std::numeric_limits<Position>::max()) return false;
   const int bits = std::clamp(static_cast<int>(std::bit_width(runs.size() >> 5)), MIN_BUCKET_BITS,
@@ -307,10 +308,11 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
     });
   }
   if (longest > sorted_above) {
-    sort_long_buckets(runs, buckets);
+    sort_long_buckets(runs, buckets, std::max<size_t>(room.keyed_at_once, 1));
     const std::vector<Position>& places = buckets.places;
     int bits = std::countr_zero(SAMPLED);
-    while (places.size() >> bits > MAX_SAMPLES) ++bits;
+    const size_t most = std::max<size_t>(room.max_samples, 1);
+    while ((places.size() - 1) >> bits >= most) ++bits;
     buckets.sample_bits = bits;
     const size_t sampled = size_t{1} << bits;
     buckets.samples.resize((places.size() + sampled - 1) / sampled);
@@ -450,11 +452,11 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
 }
 
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint16_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint32_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint64_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint16_t>&, std::string_view);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&, std::string_view);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);

@@ -20,8 +20,8 @@ inline constexpr size_t COMPARED_BYTES = 64;
 // A bucket of at most this many places is always scanned.
 inline constexpr size_t SCANNED_PLACES = 8;
 // Every this many places of the sorted buckets, the place's first bytes are kept by themselves;
-// every second, fourth... such place when more than MAX_SAMPLES would be kept, so that the
-// samples of a large list take a fixed amount of memory beside its places.
+// only every second, fourth... of those when more than MAX_SAMPLES would be kept, so that the
+// samples of a large list take a bounded amount of memory beside its places.
 inline constexpr size_t SAMPLED = 16;
 inline constexpr size_t MAX_SAMPLES = size_t{1} << 21;
 // Sorting a bucket needs no more memory than this many places' keys, however long it is.
@@ -51,13 +51,20 @@ struct PlaceBuckets {
 // the loading; a large list has all its buckets above SCANNED_PLACES sorted.
 size_t sorted_above_for(size_t runs);
 
+// The memory that sorting and sampling may take beside the places, in keys and samples.
+struct SortingRoom {
+  size_t keyed_at_once = KEYED_AT_ONCE;
+  size_t max_samples = MAX_SAMPLES;
+};
+
 // Fills `buckets` from `runs` (which end with COMPARED_BYTES separators) and marks the presence
 // bits of every three-byte piece in `trigrams`; false, with the buckets left empty, when the
 // runs are longer than a Position can count. Built for uint32_t and uint64_t, and for
-// uint16_t, whose bound a test can reach; a test can set `sorted_above` as well.
+// uint16_t, whose bound a test can reach; a test can set `sorted_above` and `room` as well.
 template <typename Position>
 bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
-                         PlaceBuckets<Position>& buckets, size_t sorted_above);
+                         PlaceBuckets<Position>& buckets, size_t sorted_above,
+                         SortingRoom room = {});
 // The bucket of the four bytes from `p`, which are of ALLOWED_CHARS.
 uint32_t bucket_of(const char* p, int bucket_bits);
 // REQUIRES: `word` of ALLOWED_CHARS and at least four bytes; `buckets` built from `runs`.
