@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
 #include "text/text_file.hpp"
 
@@ -91,6 +90,9 @@ void add_whole_lines(ForbiddenList& list, std::string_view lines, intake::TextRe
   while (!rest.empty()) {
     const size_t lf = rest.find('\n');
     add_converted_line(list, intake::line_text(rest.substr(0, lf), has_nul));
+    // Only ill-formed UTF-8 (a file changed after it was looked at) can take a line end into a
+    // character: the rest is then the last line.
+    if (lf == std::string_view::npos) break;
     rest.remove_prefix(lf + 1);
   }
 }
@@ -103,6 +105,19 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::Text
   list.scratch.clear();
   intake::convert_text(line, reading, list.scratch);
   return add_converted_line(list, list.scratch);
+}
+
+void add_forbidden_lines(ForbiddenList& list, intake::LineReader& reader,
+                         intake::TextReading reading) {
+  reader.set_word_ends(cuts_of(reading));
+  while (!reader.at_end()) {
+    const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
+    if (lines.empty()) {
+      add_line_in_pieces(list, reader, reading);
+    } else {
+      add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
+    }
+  }
 }
 
 void finish_forbidden_list(ForbiddenList& list) {
@@ -122,7 +137,6 @@ ForbiddenList load_forbidden_list() {
     }
     // How the list is read is decided on its own data, as for the input.
     const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
-    reader.set_word_ends(cuts_of(reading));
     // The entries are about as long as the file, one separator for each line end; what is
     // reserved and not used is never touched.
     if (::stat(FORBIDDEN_FILE, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -130,14 +144,7 @@ ForbiddenList load_forbidden_list() {
           list.index,
           static_cast<size_t>(std::min<int64_t>(info.st_size, MAX_FORBIDDEN_BYTES)) + 1);
     }
-    while (!reader.at_end()) {
-      const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
-      if (lines.empty()) {
-        add_line_in_pieces(list, reader, reading);
-      } else {
-        add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
-      }
-    }
+    add_forbidden_lines(list, reader, reading);
     if (reader.read_error() != 0) {
       list = ForbiddenList();
       list.read_failure =
