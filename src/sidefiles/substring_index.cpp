@@ -195,9 +195,15 @@ void sort_bucket(const char* r, Position* from, Position* to, size_t keyed_at_on
         ++i;
       }
     }
-    parts.push_back({part.first, below, part.depth});
-    parts.push_back({above, part.last, part.depth});
-    if ((pivot & 0xFF) != 0) parts.push_back({below, above, part.depth + 8});
+    // The smallest part is taken next, so that few parts wait at any time.
+    std::array<Part, 3> split = {Part{part.first, below, part.depth},
+                                 Part{above, part.last, part.depth},
+                                 Part{below, (pivot & 0xFF) != 0 ? above : below, part.depth + 8}};
+    std::sort(split.begin(), split.end(),
+              [](const Part& x, const Part& y) { return x.last - x.first > y.last - y.first; });
+    for (const Part& p : split) {
+      if (p.last - p.first > 1) parts.push_back(p);
+    }
   }
 }
 

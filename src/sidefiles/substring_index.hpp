@@ -25,7 +25,7 @@ inline constexpr size_t SCANNED_PLACES = 8;
 inline constexpr size_t SAMPLED = 16;
 inline constexpr size_t MAX_SAMPLES = size_t{1} << 21;
 // Sorting a bucket needs no more memory than this many places' keys, however long it is.
-inline constexpr size_t KEYED_AT_ONCE = size_t{1} << 17;
+inline constexpr size_t KEYED_AT_ONCE = size_t{1} << 19;
 
 // The places where four bytes of a run begin, filed in buckets by the hash of those four bytes
 // in the order of the runs; the bucket count grows with the runs. A bucket of more than
