@@ -2,7 +2,11 @@
 // memory, with the words of the whole line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "harness.hpp"
 #include "model.hpp"
@@ -196,6 +200,112 @@ TEST(LongLine, BlocksThatGrowInConversionOrVariantsCountAsOnOneThread) {
                     "abcdefghijklm-n", "abcdefghijklmn"},
                    0}},
                  {false});
+}
+
+// One word of a gigabyte: `prefix`, then `unit` `repeats` times, then `suffix`, on one line.
+bool write_word(const std::string& path, const std::string& prefix, const std::string& unit,
+                long repeats, const std::string& suffix) {
+  std::string block;
+  for (int i = 0; i < 20000; ++i) block += unit;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(prefix.data(), 1, prefix.size(), f) == prefix.size();
+  for (long done = 0; ok && done < repeats; done += 20000) {
+    const long n = std::min<long>(20000, repeats - done);
+    ok =
+        std::fwrite(block.data(), unit.size(), static_cast<size_t>(n), f) == static_cast<size_t>(n);
+  }
+  ok = ok && std::fwrite(suffix.data(), 1, suffix.size(), f) == suffix.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// A hash of a gigabyte of bytes, taken as they come, so that neither the expected log nor the
+// written one is held whole.
+struct StreamHash {
+  uint64_t hash = 14695981039346656037u;
+  uint64_t size = 0;
+  void add(std::string_view bytes) {
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    size += bytes.size();
+  }
+  bool operator==(const StreamHash&) const = default;
+};
+
+StreamHash hash_of_file(const std::string& path) {
+  StreamHash h;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return h;
+  std::string chunk(1 << 20, '\0');
+  for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0;) {
+    h.add(std::string_view(chunk.data(), n));
+  }
+  std::fclose(f);
+  return h;
+}
+
+// One word of a gigabyte without a byte where a word may end, which no read block holds whole.
+struct WordCase {
+  const char* name;
+  std::string prefix;
+  std::string unit;  // lower-case, repeated
+  std::string suffix;
+  ModelTable words;  // in the order of their registration, counted once
+  // When the word holds a disallowed byte: that byte and the word's rest after the repeats as
+  // the log shows it (lower-cased).
+  std::string disallowed;
+  std::string logged_suffix;
+};
+
+TEST(LongLine, OneWordOfAGigabyteInBoundedMemory) {
+#if defined(SPRACHSIEB_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
+#endif
+  constexpr long SIZE = 1'000'000'000;
+  // Hyphens between "abcd" and "ef": the variants that keep at most 57 of them fit, the last
+  // hyphens first, each counted once.
+  ModelTable hyphen_words;
+  for (int j = 57; j >= 0; --j) hyphen_words.emplace_back("abcd" + std::string(j, '-') + "ef", 1);
+  hyphen_words.emplace_back("nachher", 1);
+  const std::vector<WordCase> cases = {
+      {"buchstaben.txt", "", "abcdefghij", "", {}, "", ""},
+      {"zeichen.txt", "Wort", "hausbaum", "Q^rs", {}, "^", "q^rs"},
+      {"striche.txt", "Abcd", "----------", "ef nachher", hyphen_words, "", ""},
+  };
+  const std::string header = "Sonderzeichen, die nicht benutzt wurden:\r\n";
+  for (const WordCase& c : cases) {
+    Workdir dir;
+    const long repeats = SIZE / static_cast<long>(c.unit.size());
+    ASSERT_TRUE(write_word(dir.path + "/" + c.name, c.prefix, c.unit, repeats, c.suffix));
+    // The log as the rules make it: the header, and the whole word when it holds the byte.
+    StreamHash expected_log;
+    expected_log.add(header);
+    if (!c.disallowed.empty()) {
+      const int code = static_cast<unsigned char>(c.disallowed[0]);
+      expected_log.add("Zeichen " + c.disallowed + " (" + std::to_string(code) + ") im Wort \"");
+      std::string prefix = c.prefix;
+      for (char& ch : prefix) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      expected_log.add(prefix);
+      for (long i = 0; i < repeats; ++i) expected_log.add(c.unit);
+      expected_log.add(c.logged_suffix + "\" nicht erlaubt.\r\n");
+    }
+    for (const bool nohtml : {false, true}) {
+      for (const char* workers : {"1", "8", ""}) {
+        std::vector<std::string> args = {c.name};
+        if (nohtml) args.push_back("-nohtml");
+        RunSettings settings;
+        settings.timeout_seconds = 300;
+        if (*workers != '\0') settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
+        const RunResult r = run_program(dir, args, settings);
+        const std::string what =
+            std::string(c.name) + " nohtml " + (nohtml ? "1" : "0") + " workers " + workers;
+        EXPECT_LT(r.peak_kb, MEMORY_BOUND_KB) << what;
+        expect_one_line_results(dir, r, c.name, c.words, 0, what);
+        const StreamHash log = hash_of_file(dir.path + "/woerter.sonderzeichen");
+        EXPECT_EQ(log.size, expected_log.size) << what;
+        EXPECT_TRUE(log == expected_log) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void BlockPipeline::find_words(Slot& slot, const words::IndexKey& key) {
   words::extract_words(findings.text, nonumber_, findings.found);
   if (findings.text.keeps_idn_text()) {
     findings.names.clear();
-    idn::extract_names(findings.text.idn_text(), findings.text.text(), nonumber_, findings.names);
+    idn::extract_names(findings.text.idn_text(), findings.text.text(), nonumber_, findings.names,
+                       findings.text.begins_in_word(), findings.text.ends_in_word());
   }
 }
 

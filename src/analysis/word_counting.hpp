@@ -6,6 +6,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
 #include "words/found_words.hpp"
+#include "words/long_word.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
@@ -13,12 +14,16 @@ namespace analysis {
 
 class WordCounting final : public words::WordSink, private words::NewWordFilter {
  public:
+  // `nonumber`: a word with a digit is no candidate (for the words that come in parts).
   WordCounting(words::WordTable& table, const sidefiles::ForbiddenList& forbidden,
-               text::TextFile& reject_log)
-      : table_(table), forbidden_(forbidden), reject_log_(reject_log) {}
+               text::TextFile& reject_log, bool nonumber)
+      : table_(table), forbidden_(forbidden), reject_log_(reject_log), nonumber_(nonumber) {}
 
   void count(const words::WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
+  void reject_long(std::string_view character, uint32_t code,
+                   const words::WordBytes& word) override;
+  void add_word_part(const words::WordPart& part) override;
   // What extraction found elsewhere, as if it had come here: the candidates, then the rejected
   // words (the table and the log are apart, so only the order within each matters).
   void apply(const words::FoundWords& found);
@@ -29,6 +34,8 @@ class WordCounting final : public words::WordSink, private words::NewWordFilter 
   words::WordTable& table_;
   const sidefiles::ForbiddenList& forbidden_;
   text::TextFile& reject_log_;
+  const bool nonumber_;
+  words::LongWord long_word_;
 };
 
 }  // namespace analysis

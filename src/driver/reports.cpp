@@ -15,7 +15,7 @@ void report_reading_start(const std::string& path) {
 }
 
 void report_progress(int64_t before, int64_t now) {
-  for (int64_t dot = (before / 100 + 1) * 100; dot <= now; dot += 100) text::progress_dot(dot);
+  text::progress_dot(before, now);
 }
 
 void report_line_count(int64_t lines) {

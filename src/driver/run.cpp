@@ -47,7 +47,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
       if (names != nullptr)
-        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names);
+        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names,
+                           piece.begins_in_word(), piece.ends_in_word());
     }
     converted = source.converted_count();
     return lines;
@@ -97,7 +98,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
-  analysis::WordCounting counting(table, forbidden, reject_log);
+  analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
   std::optional<idn::NameTable> names;
   if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;

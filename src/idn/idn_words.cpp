@@ -127,7 +127,7 @@ size_t next_high_byte(std::string_view t, size_t from) {
 }  // namespace
 
 void extract_names(std::string_view names, std::string_view converted, bool nonumber,
-                   NameSink& sink) {
+                   NameSink& sink, bool begins_in_word, bool ends_in_word) {
   Examination x{nonumber, sink, {}, {}, {}, {}, {}, {}};
   // Between the words looked at, the two texts are the same, so a word's place in the converted
   // text is its place here moved by how much longer the converted words before it came out.
@@ -144,8 +144,11 @@ void extract_names(std::string_view names, std::string_view converted, bool nonu
     if (converted_start > converted.size()) break;
     size_t converted_end = converted.find(' ', converted_start);
     if (converted_end == std::string_view::npos) converted_end = converted.size();
-    examine(x, names.substr(start, end - start),
-            converted.substr(converted_start, converted_end - converted_start));
+    const bool part = (begins_in_word && start == 0) || (ends_in_word && end == names.size());
+    if (!part) {
+      examine(x, names.substr(start, end - start),
+              converted.substr(converted_start, converted_end - converted_start));
+    }
     from = end;
     converted_from = converted_end;
   }

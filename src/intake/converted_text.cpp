@@ -17,14 +17,17 @@ void ConvertedText::clear(TextReading reading) {
   decoded_.clear();
   idn_.clear();
   reading_ = reading;
+  begins_in_word_ = false;
+  ends_in_word_ = false;
 }
 
-std::string& ConvertedText::next_piece() {
+std::string& ConvertedText::next_piece(bool joins) {
   if (sealed_) {
     bytes_.resize(size_);
     sealed_ = false;
   }
-  if (!bytes_.empty()) {
+  // A text that begins inside a word ends that word with its first piece that does not join it.
+  if ((!bytes_.empty() || begins_in_word_) && !joins) {
     bytes_ += ' ';
     if (keep_idn_) idn_ += ' ';
   }

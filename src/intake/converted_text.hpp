@@ -29,9 +29,19 @@ class ConvertedText {
 
   // Empties the text for the pieces of a file read as `reading`.
   void clear(TextReading reading);
-  // Starts the next piece: puts the joining space after a text that is not empty, and gives the
-  // bytes to append the piece's converted form to. Unseals the text.
-  std::string& next_piece();
+  // Starts the next piece: puts the joining space after a text that is not empty, but not when
+  // the piece `joins` the one before (it goes on with the word that one ends inside), and gives
+  // the bytes to append the piece's converted form to. Unseals the text.
+  std::string& next_piece(bool joins = false);
+  // A long word may reach over the ends of the text: its first word goes on with the last word
+  // of the text before, its last word goes on in the next text. Set after clear(), before the
+  // pieces; clear() forgets both.
+  void set_word_goes_on(bool from_before, bool to_next) {
+    begins_in_word_ = from_before;
+    ends_in_word_ = to_next;
+  }
+  bool begins_in_word() const { return begins_in_word_; }
+  bool ends_in_word() const { return ends_in_word_; }
   // Where the converter of the current piece lists its decoded characters.
   std::vector<DecodedCharacter>& decoded_of_piece() { return decoded_; }
   void seal();
@@ -59,6 +69,8 @@ class ConvertedText {
   bool sealed_ = false;
   std::vector<DecodedCharacter> decoded_;
   TextReading reading_ = TextReading::bytes;
+  bool begins_in_word_ = false;
+  bool ends_in_word_ = false;
   bool keep_idn_ = false;
   std::string idn_;
   std::vector<DecodedCharacter> idn_decoded_;

@@ -62,14 +62,15 @@ bool ends_name(const char* p, const char* end) {
   return p == end || *p == ' ' || *p == '\t' || *p == '/' || *p == '>';
 }
 
-// The first "</name" from `from` on whose name ends there.
-const char* find_end_tag(const char* from, const char* end, std::string_view name) {
+// The first "</name" from `from` on whose name ends there; with `more` the name does not end at
+// `end`, where more of the line follows.
+const char* find_end_tag(const char* from, const char* end, std::string_view name, bool more) {
   for (const char* p = from; p < end;) {
     const char* open = find_byte(p, end, '<');
     if (open == nullptr) return nullptr;
     const char* after = open + 2 + name.size();
     if (after <= end && open[1] == '/' && std::string_view(open + 2, name.size()) == name &&
-        ends_name(after, end)) {
+        (after < end || !more) && ends_name(after, end)) {
       return open;
     }
     p = open + 1;
@@ -90,7 +91,7 @@ bool element_at(const char* p, const char* end, std::string_view name) {
 
 // The end of what is open (the byte after it), searched from `from`; nullptr when it does not end
 // on this line. An element whose end tag lacks its ">" here leaves a tag open.
-const char* end_of_open(const char* from, const char* end, MarkupState& state) {
+const char* end_of_open(const char* from, const char* end, MarkupState& state, bool more) {
   switch (state.open) {
     case MarkupState::none:
       return from;
@@ -105,10 +106,10 @@ const char* end_of_open(const char* from, const char* end, MarkupState& state) {
     case MarkupState::script:
     case MarkupState::style: {
       const std::string_view name = state.open == MarkupState::script ? "script" : "style";
-      const char* end_tag = find_end_tag(from, end, name);
+      const char* end_tag = find_end_tag(from, end, name, more);
       if (end_tag == nullptr) return nullptr;
       state.open = MarkupState::tag;
-      return end_of_open(end_tag + 2 + name.size(), end, state);
+      return end_of_open(end_tag + 2 + name.size(), end, state, more);
     }
   }
   return nullptr;
@@ -121,14 +122,50 @@ void remove_markup(std::string_view line, MarkupState& state, std::string& out) 
   remove_markup_piece(line, true, state, out);
 }
 
-void remove_markup_piece(std::string_view piece, bool first_piece, MarkupState& state,
-                         std::string& out) {
-  const char* p = piece.data();
+namespace {
+
+// The longest look past a "<" that decides what it opens: "<!--", or "<script" and the byte after
+// the name.
+constexpr size_t OPENING_LOOK = 8;
+
+// Where what is open, not ending in `from` to `end`, must be looked at again once more of the
+// word has come: the start of an end that may be cut ("-" or "--" of a comment's "-->", a "<"
+// that may begin "</script" or "</style" and the byte after the name); `end` when nothing is.
+const char* unfinished_end(const char* from, const char* end, const MarkupState& state) {
+  switch (state.open) {
+    case MarkupState::comment: {
+      const char* p = end;
+      while (p > from && end - p < 2 && p[-1] == '-') --p;
+      return p;
+    }
+    case MarkupState::script:
+    case MarkupState::style: {
+      const size_t look = (state.open == MarkupState::script ? 6 : 5) + 3;
+      for (const char* p = end; p > from && static_cast<size_t>(end - p) < look; --p) {
+        if (p[-1] == '<') return p - 1;
+      }
+      return end;
+    }
+    case MarkupState::none:
+    case MarkupState::tag:
+      break;
+  }
+  return end;
+}
+
+}  // namespace
+
+size_t remove_markup_piece(std::string_view piece, bool first_piece, MarkupState& state,
+                           std::string& out, bool more) {
+  const char* const begin = piece.data();
+  const char* p = begin;
   const char* end = p + piece.size();
+  const auto used = [&](const char* at) { return static_cast<size_t>(at - begin); };
   if (first_piece) state.began_on_line = false;
   if (state.open != MarkupState::none) {
-    p = end_of_open(p, end, state);
-    if (p == nullptr) return;
+    const char* after = end_of_open(p, end, state, more);
+    if (after == nullptr) return more ? used(unfinished_end(p, end, state)) : piece.size();
+    p = after;
     state.open = MarkupState::none;
     if (state.began_on_line) out.push_back(' ');
   }
@@ -136,9 +173,11 @@ void remove_markup_piece(std::string_view piece, bool first_piece, MarkupState& 
     const char* open = find_byte(p, end, '<');
     if (open == nullptr) {
       out.append(p, end);
-      return;
+      return piece.size();
     }
     out.append(p, open);
+    // What the "<" opens is decided by the bytes after it, which may come with the next part.
+    if (more && static_cast<size_t>(end - open) < OPENING_LOOK) return used(open);
     const char* from = open + 1;
     if (find_text(open, std::min(end, open + 4), "<!--") == open) {
       state.open = MarkupState::comment;
@@ -153,12 +192,13 @@ void remove_markup_piece(std::string_view piece, bool first_piece, MarkupState& 
       state.open = MarkupState::tag;
     }
     state.began_on_line = true;
-    const char* after = end_of_open(from, end, state);
-    if (after == nullptr) return;
+    const char* after = end_of_open(from, end, state, more);
+    if (after == nullptr) return more ? used(unfinished_end(from, end, state)) : piece.size();
     state.open = MarkupState::none;
     out.push_back(' ');
     p = after;
   }
+  return piece.size();
 }
 
 std::string_view cut_line_end(std::string_view line) {
@@ -272,12 +312,43 @@ void squeeze_piece(std::string_view piece, bool& after_space, std::string& out) 
 
 }  // namespace
 
+namespace {
+
+// The longest character reference that is held back whole when a word is cut.
+constexpr size_t REFERENCE_LOOK = 32;
+
+}  // namespace
+
+size_t complete_in_word(std::string_view text) {
+  size_t n = text.size();
+  if (n > 0 && text[n - 1] == '-') --n;
+  return whole_characters(text.substr(0, n));
+}
+
+size_t whole_characters(std::string_view text) {
+  size_t n = text.size();
+  const size_t from = n > REFERENCE_LOOK ? n - REFERENCE_LOOK : 0;
+  const size_t amp = text.substr(from, n - from).rfind('&');
+  if (amp != std::string_view::npos) n = from + amp;
+  for (size_t i = n; i > 0 && n - i < 4; --i) {
+    const auto b = static_cast<unsigned char>(text[i - 1]);
+    if (b < 0x80) break;
+    if (b >= 0xC0) {
+      n = i - 1;
+      break;
+    }
+  }
+  return n;
+}
+
 std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bool last_piece,
-                                    MarkupState& state) {
+                                    MarkupState& state, bool cut_in_word) {
   text_.erase(0, returned_);
   returned_ = 0;
   if (first_piece) {
     text_.clear();
+    unmarked_.clear();
+    goes_on_ = false;
     after_space_ = true;
     after_space_marked_ = false;
   }
@@ -286,11 +357,14 @@ std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bo
   if (last_piece) {
     while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
   }
+  const bool in_word = cut_in_word && !last_piece;
   if (nohtml_) {
-    lowered_.clear();
+    lowered_.swap(unmarked_);
+    unmarked_.clear();
     lower_squeeze_piece(piece, after_space_, lowered_);
     marked_.clear();
-    remove_markup_piece(lowered_, first_piece, state, marked_);
+    const size_t used = remove_markup_piece(lowered_, first_piece, state, marked_, in_word);
+    unmarked_.assign(lowered_, used);
     squeeze_piece(marked_, after_space_marked_, text_);
   } else {
     lower_squeeze_piece(piece, after_space_, text_);
@@ -298,6 +372,10 @@ std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bo
   if (last_piece) {
     if (!text_.empty() && text_.back() == '-') text_.pop_back();
     returned_ = text_.size();
+    goes_on_ = false;
+  } else if (in_word) {
+    returned_ = complete_in_word(text_);
+    goes_on_ = true;
   } else {
     returned_ = 0;
     for (size_t i = text_.size(); i > searched; --i) {
@@ -306,6 +384,8 @@ std::string_view PiecewiseLine::add(std::string_view piece, bool first_piece, bo
         break;
       }
     }
+    // What went before still goes on when nothing is returned.
+    if (returned_ > 0) goes_on_ = false;
   }
   return std::string_view(text_.data(), returned_);
 }

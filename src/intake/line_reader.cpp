@@ -140,11 +140,25 @@ size_t last_split(std::string_view data, const WordEnds& ends) {
   return std::string_view::npos;
 }
 
+// How much of `data`, a part of a word, may go before the rest of its line: all but a byte that
+// the end of the line cannot take away (neither a space nor a CR), or all but three CRs, of
+// which that end takes two at most. npos when there is no such byte.
+size_t word_cut(std::string_view data) {
+  const size_t last_other = data.find_last_not_of(" \r");
+  if (last_other != std::string_view::npos) return last_other;
+  int crs = 0;
+  for (size_t i = data.size(); i-- > 0;) {
+    if (data[i] == '\r' && ++crs == 3) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string_view LineReader::read_line_piece(bool& ends) {
   if (skipping_) skip_rest_of_line();
   ends = true;
+  cut_in_word_ = false;
   for (;;) {
     if (begin_ >= end_ && !fill()) {
       piece_.swap(pending_);
@@ -189,6 +203,21 @@ std::string_view LineReader::read_line_piece(bool& ends) {
       pending_.clear();
       begin_ += split + 1;
       ends = false;
+      return piece_;
+    }
+    // No word ends here but spaces that the line's end may take: a long word goes on in pieces
+    // too. Spaces are kept one of a run, so that a word is cut only when it is long, or when the
+    // line holds little else but spaces and CRs.
+    const size_t cut = rest.find(' ') == std::string_view::npos || pending_.size() >= sizes_.piece
+                           ? word_cut(rest)
+                           : std::string_view::npos;
+    if (cut != std::string_view::npos && (cut > 0 || !pending_.empty())) {
+      piece_.assign(pending_);
+      piece_.append(rest.substr(0, cut));
+      pending_.clear();
+      begin_ += cut;
+      ends = false;
+      cut_in_word_ = true;
       return piece_;
     }
     append_squeezed(pending_, rest);

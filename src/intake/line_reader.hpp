@@ -56,11 +56,15 @@ class LineReader {
   // a line has reached Sizes::piece bytes without its end in the buffer, it is handed on up to
   // the last word end in the buffer (see set_word_ends) after which a byte follows that the
   // line's end cannot take away (neither a space nor a CR, and before any 0x00 byte), the word
-  // end included.
+  // end included. When the buffer holds no such word end, the word itself is cut: the piece
+  // then ends inside it (cut_in_word), before bytes that the line's end cannot take away (one
+  // that is neither a space nor a CR, or three CRs), so that a word is never held whole.
   // `ends` is set for the piece that ends the line: the last one, or the one that a 0x00 byte
   // ends. The rules for the end of a line apply to the line as a whole, and runs of spaces in a
   // line that is not handed on at once may be shortened to one space. Valid until the next call.
   std::string_view read_line_piece(bool& ends);
+  // The last piece read_line_piece gave was cut inside a word, which the next piece goes on with.
+  bool cut_in_word() const { return cut_in_word_; }
   void close();
 
  private:
@@ -79,6 +83,7 @@ class LineReader {
   std::string pending_;   // a line that reaches over the end of the buffer
   std::string piece_;
   bool skipping_ = false;  // the rest of the current line is dropped
+  bool cut_in_word_ = false;
 };
 
 }  // namespace intake

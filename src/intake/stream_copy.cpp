@@ -15,34 +15,14 @@
 #include <system_error>
 #include <thread>
 
+#include "text/posix_io.hpp"
+
 namespace intake {
 
 namespace {
 
 constexpr size_t COPY_BLOCK = 1 << 20;
 constexpr size_t LOOK_PIECE = 1 << 20;
-
-// Without O_TMPFILE the file has a name from its creation to its unlinking: no signal that can
-// be caught may end the run in between, and a name of this form can be told from any other.
-int create_and_unlink() {
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  char name[] = "sprachsieb.kopie-XXXXXX";
-  const int fd = ::mkostemp(name, O_CLOEXEC);
-  const int error = errno;
-  if (fd >= 0) ::unlink(name);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  errno = error;
-  return fd;
-}
-
-int create_unnamed_file() {
-  const int fd = ::open(".", O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
-  return create_and_unlink();
-}
 
 // Waits until `fd` can be read or has ended; a source that cannot be polled counts as ready.
 void wait_for_data(int fd) {
@@ -179,7 +159,7 @@ StreamCopy copy_stream(int source) {
     if (n == 0) break;
     // Only the first bytes make the file, so that a stream that gives nothing makes none.
     if (copy.fd < 0) {
-      if ((copy.fd = create_unnamed_file()) < 0) return failed(-1, errno);
+      if ((copy.fd = text::create_unnamed_file()) < 0) return failed(-1, errno);
       look = std::make_unique<LookBeside>(copy.fd);
     }
     if (!write_all(copy.fd, block.get(), static_cast<size_t>(n))) return fail(errno);

@@ -11,8 +11,8 @@
 
 namespace intake {
 
-int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out) {
-  std::string& converted = out.next_piece();
+int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out, bool joins) {
+  std::string& converted = out.next_piece(joins);
   if (out.keeps_idn_text()) {
     convert_idn_text(prepared, out.reading(), nohtml, out.idn_piece(), out.idn_scratch());
   }
@@ -29,6 +29,7 @@ void TextBlock::clear(TextReading reading, bool nohtml) {
   nohtml_ = nohtml;
   marked_ = false;
   guessed_ = false;
+  ends_in_word_ = false;
   markup_start_ = MarkupState();
   markup_end_ = MarkupState();
 }
@@ -38,8 +39,8 @@ void TextBlock::add_whole_lines(std::string_view lines) {
   bytes_.append(lines);
 }
 
-void TextBlock::add_prepared(std::string_view prepared) {
-  segments_.push_back({bytes_.size(), prepared.size(), Kind::prepared});
+void TextBlock::add_prepared(std::string_view prepared, bool joins) {
+  segments_.push_back({bytes_.size(), prepared.size(), Kind::prepared, joins});
   bytes_.append(prepared);
 }
 
@@ -75,6 +76,7 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
   bytes_.append(simd::PADDING, ' ');
   Counts counts{prepared_lines_, 0};
   out.clear(reading_);
+  out.set_word_goes_on(!segments_.empty() && segments_.front().joins, ends_in_word_);
   MarkupState state = markup_start_;
   for (const Segment& s : segments_) {
     char* start = bytes_.data() + s.offset;
@@ -94,7 +96,7 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
       continue;
     }
     if (s.kind == Kind::whole_lines) counts.lines += cut_lines(std::span<char>(start, s.length));
-    counts.converted += convert_piece(std::string_view(start, s.length), nohtml_, out);
+    counts.converted += convert_piece(std::string_view(start, s.length), nohtml_, out, s.joins);
   }
   if (marked_) markup_end_ = state;
   bytes_.resize(size);

@@ -24,8 +24,10 @@
 namespace intake {
 
 // Converts `prepared` into the next piece of `out`, decoding its character references with
-// -nohtml; returns the count of converted characters.
-int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out);
+// -nohtml; returns the count of converted characters. `joins`: the piece goes on with the word
+// that the piece before ends inside.
+int64_t convert_piece(std::string_view prepared, bool nohtml, ConvertedText& out,
+                      bool joins = false);
 
 class TextBlock {
  public:
@@ -33,8 +35,11 @@ class TextBlock {
   void clear(TextReading reading, bool nohtml);
   // Whole lines as LineReader::read_whole_lines gives them, each ending with its LF.
   void add_whole_lines(std::string_view lines);
-  // A prepared line, or a prepared part of a long line.
-  void add_prepared(std::string_view prepared);
+  // A prepared line, or a prepared part of a long line; `joins`: it goes on with the word that
+  // the part before ends inside (which may stand in the block before).
+  void add_prepared(std::string_view prepared, bool joins = false);
+  // The block's last part ends inside a word that the next block goes on with.
+  void set_ends_in_word(bool goes_on) { ends_in_word_ = goes_on; }
   // With -nohtml: whole lines as LineReader::read_whole_lines gives them, or one line as
   // read_line_piece gives it whole; their markup is removed when they are converted. The first
   // of them in the block sets the markup state it starts with, `known` or guessed.
@@ -75,6 +80,7 @@ class TextBlock {
     size_t offset;
     size_t length;
     Kind kind;
+    bool joins = false;
   };
   void add_marked(std::string_view bytes, Kind kind, const MarkupState& start, bool known);
   // Prepares and converts one marked line.
@@ -87,6 +93,7 @@ class TextBlock {
   bool nohtml_ = false;
   bool marked_ = false;  // holds marked lines
   bool guessed_ = false;
+  bool ends_in_word_ = false;
   MarkupState markup_start_;
   MarkupState markup_end_;
   std::string prepared_;  // scratch

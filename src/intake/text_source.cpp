@@ -37,21 +37,26 @@ TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int
 
 bool TextSource::next(ConvertedText& out) {
   out.clear(reading_);
+  const bool begins_in_word = goes_on_;
+  out.set_word_goes_on(begins_in_word, false);
   bool any = false;
   while (!reader_.at_end()) {
     any = true;
     const std::span<char> lines =
         nohtml_ ? std::span<char>() : reader_.read_whole_lines(WHOLE_LINES_WINDOW);
     std::string_view prepared;
+    bool goes_on = false;
     if (!lines.empty()) {
       line_count_ += cut_lines(lines);
       prepared = std::string_view(lines.data(), lines.size());
     } else {
-      prepared = prepare_next_line();
+      prepared = prepare_next_line(goes_on);
     }
-    converted_count_ += convert_piece(prepared, nohtml_, out);
+    converted_count_ += convert_piece(prepared, nohtml_, out, goes_on_);
+    goes_on_ = goes_on;
     if (out.size() >= PIECE_FILL) break;
   }
+  out.set_word_goes_on(begins_in_word, goes_on_);
   out.seal();
   return any;
 }
@@ -62,7 +67,7 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
   while (out.size() < fill) {
     if (carried_ < carry_.size()) {
       any = true;
-      add_carried(out, fill);
+      if (!add_carried(out, fill)) break;
       continue;
     }
     if (holding_piece_) {
@@ -71,7 +76,9 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
       if (!markup_known_) break;
       holding_piece_ = false;
       in_long_line_ = true;
-      add_part(out, long_line_.add(held_piece_, true, false, markup_), fill);
+      const std::string_view prepared =
+          long_line_.add(held_piece_, true, false, markup_, held_cut_in_word_);
+      add_part(out, prepared, long_line_.word_goes_on(), fill);
       continue;
     }
     if (reader_.at_end()) break;
@@ -86,11 +93,13 @@ bool TextSource::next_block(TextBlock& out, size_t fill) {
       continue;
     }
     const int64_t before = line_count_;
-    const std::string_view prepared = prepare_next_line();
+    bool goes_on = false;
+    const std::string_view prepared = prepare_next_line(goes_on);
     out.add_finished_lines(line_count_ - before);
-    add_part(out, prepared, fill);
+    add_part(out, prepared, goes_on, fill);
   }
   out.set_markup_end(markup_);
+  out.set_ends_in_word(goes_on_);
   return any;
 }
 
@@ -109,6 +118,7 @@ void TextSource::frame_marked(TextBlock& out, size_t fill) {
     return;
   }
   held_piece_.assign(line);
+  held_cut_in_word_ = reader_.cut_in_word();
   holding_piece_ = true;
 }
 
@@ -117,46 +127,62 @@ void TextSource::set_markup_state(const MarkupState& state) {
   markup_known_ = true;
 }
 
-void TextSource::add_part(TextBlock& out, std::string_view prepared, size_t fill) {
+void TextSource::add_part(TextBlock& out, std::string_view prepared, bool goes_on, size_t fill) {
   if (out.size() + prepared.size() <= fill) {
-    out.add_prepared(prepared);
+    out.add_prepared(prepared, goes_on_);
+    goes_on_ = goes_on;
   } else {
     // A long line's part is shared out over blocks, so that none is much larger than `fill`.
     carry_.assign(prepared);
     carried_ = 0;
+    carry_joins_ = goes_on_;
+    carry_goes_on_ = goes_on;
   }
 }
 
-void TextSource::add_carried(TextBlock& out, size_t fill) {
+bool TextSource::add_carried(TextBlock& out, size_t fill) {
   const std::string_view rest = std::string_view(carry_).substr(carried_);
   const size_t room = fill > out.size() ? fill - out.size() : 1;
   size_t cut = rest.size();
+  bool in_word = false;
   if (rest.size() > room) {
-    // After a word end, where the pieces of the converted text may meet; a word longer than the
-    // room goes whole.
+    // After a word end, where the pieces of the converted text may meet; or inside a word longer
+    // than the room, where no character is cut.
     cut = 0;
     for (size_t i = room; i > 0 && cut == 0; --i) {
       if (word_ends_(rest[i - 1])) cut = i;
+    }
+    if (cut == 0) {
+      cut = whole_characters(rest.substr(0, room));
+      in_word = cut > 0;
+      // Too little room left for a whole character: the next block takes it.
+      if (cut == 0 && !out.empty()) return false;
     }
     for (size_t i = room; i < rest.size() && cut == 0; ++i) {
       if (word_ends_(rest[i])) cut = i + 1;
     }
     if (cut == 0) cut = rest.size();
   }
-  out.add_prepared(rest.substr(0, cut));
+  // The first share goes on with a word before it, and so does one after a share cut inside it.
+  out.add_prepared(rest.substr(0, cut), carried_ == 0 ? carry_joins_ : goes_on_);
   carried_ += cut;
+  goes_on_ = in_word;
   if (carried_ == carry_.size()) {
+    goes_on_ = carry_goes_on_;
     carry_.clear();
     carried_ = 0;
   }
+  return true;
 }
 
-std::string_view TextSource::prepare_next_line() {
+std::string_view TextSource::prepare_next_line(bool& goes_on) {
   bool ends = false;
   const std::string_view line = reader_.read_line_piece(ends);
   std::string_view prepared;
+  goes_on = false;
   if (in_long_line_ || !ends) {
-    prepared = long_line_.add(line, !in_long_line_, ends, markup_);
+    prepared = long_line_.add(line, !in_long_line_, ends, markup_, reader_.cut_in_word());
+    goes_on = long_line_.word_goes_on();
     in_long_line_ = !ends;
   } else if (nohtml_) {
     prepare_line(line, true, markup_, prepared_, scratch_);

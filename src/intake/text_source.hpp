@@ -61,12 +61,13 @@ class TextSource {
   TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int threads);
 
   // The next line that is not handed on whole, or the next part of it, prepared; counts it in
-  // line_count() when it ends.
-  std::string_view prepare_next_line();
-  // Adds the next part of carry_ that fits in a block of `fill` bytes.
-  void add_carried(TextBlock& out, size_t fill);
+  // line_count() when it ends. `goes_on`: the part ends inside a word that the next goes on with.
+  std::string_view prepare_next_line(bool& goes_on);
+  // Adds the next part of carry_ that fits in a block of `fill` bytes; false when none fits
+  // in what is left of the block.
+  bool add_carried(TextBlock& out, size_t fill);
   // Adds a prepared part of a line, or begins to share it out over blocks.
-  void add_part(TextBlock& out, std::string_view prepared, size_t fill);
+  void add_part(TextBlock& out, std::string_view prepared, bool goes_on, size_t fill);
   // The next lines with markup: whole lines, a line that the read block does not hold whole, or
   // the first piece of a long line, which is held.
   void frame_marked(TextBlock& out, size_t fill);
@@ -80,11 +81,16 @@ class TextSource {
   bool in_long_line_ = false;  // pieces of the current line have been handed on
   std::string prepared_;
   std::string scratch_;
-  std::string carry_;         // a prepared part of a line that next_block shares out over blocks
+  std::string carry_;           // a prepared part of a line that next_block shares out over blocks
+  bool carry_joins_ = false;    // it goes on with the word the part before ends inside
+  bool carry_goes_on_ = false;  // its word goes on in the next part
+  // The last prepared text handed on ends inside a word that the next goes on with.
+  bool goes_on_ = false;
   bool markup_known_ = true;  // markup_ is the state at the end of the blocks framed so far
   bool holding_piece_ = false;
   std::string held_piece_;  // the first piece of a long line, until the markup state is known
-  size_t carried_ = 0;      // of it, already in blocks
+  bool held_cut_in_word_ = false;
+  size_t carried_ = 0;  // of it, already in blocks
   int64_t line_count_ = 0;
   int64_t converted_count_ = 0;
 };

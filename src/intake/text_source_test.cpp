@@ -20,29 +20,45 @@ struct TempFile {
 };
 
 // What extraction can see of the converted text: its words, and each decoded character with
-// the word it stands in and its place there.
+// the word it stands in and its place there. A word may go on from one piece to the next.
 struct Seen {
   std::vector<std::string> words;
   std::vector<std::string> decoded;
   int64_t lines = 0;
   int64_t converted = 0;
+  std::string open_word;  // goes on in the next piece
   bool operator==(const Seen&) const = default;
 };
 
+void PrintTo(const Seen& s, std::ostream* os) {
+  *os << "lines " << s.lines << " converted " << s.converted << " open [" << s.open_word
+      << "] words";
+  for (const std::string& w : s.words) *os << " [" << w << "]";
+  *os << " decoded";
+  for (const std::string& d : s.decoded) *os << " " << d;
+}
+
 void see(const ConvertedText& piece, Seen& seen) {
   const std::string_view text = piece.text();
+  EXPECT_TRUE(piece.begins_in_word() || seen.open_word.empty());
+  std::string& word = seen.open_word;
   size_t d = 0;
-  for (size_t i = 0; i < text.size();) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const size_t b = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i == b) continue;
-    seen.words.emplace_back(text.substr(b, i - b));
-    for (; d < piece.decoded().size() && piece.decoded()[d].offset < i; ++d) {
-      const DecodedCharacter& c = piece.decoded()[d];
-      seen.decoded.push_back(std::to_string(seen.words.size()) + ":" +
-                             std::to_string(c.offset - b) + ":" + std::to_string(c.code));
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') {
+      if (!word.empty()) seen.words.push_back(word);
+      word.clear();
+      continue;
     }
+    for (; d < piece.decoded().size() && piece.decoded()[d].offset == i; ++d) {
+      seen.decoded.push_back(std::to_string(seen.words.size() + 1) + ":" +
+                             std::to_string(word.size()) + ":" +
+                             std::to_string(piece.decoded()[d].code));
+    }
+    word.push_back(text[i]);
+  }
+  if (!piece.ends_in_word()) {
+    if (!word.empty()) seen.words.push_back(word);
+    word.clear();
   }
 }
 
@@ -120,12 +136,23 @@ std::string random_text(std::mt19937& r) {
                                       "\xE2\x82\xAC",
                                       "&#8364;",
                                       "x\x00y"};
+  // Long words: bytes that are no word ends, and markup, references and UTF-8 characters that a
+  // cut inside the word must not break.
+  static const char* const in_word[] = {
+      "a",       "-",    "--",    "<",    "<b",   "<!--", "-->",  "<script",  "</script",
+      "</style", "&",    "&auml", ";",    "&#22", "8;",   "\xC3", "\xC3\xBC", "\xE2\x82",
+      "\xAC",    "\xE4", "\r",    "\xAD", "\xA0", "x>y",  "#"};
   std::string text;
   const int lines = 1 + static_cast<int>(r() % 12);
   for (int l = 0; l < lines; ++l) {
     const size_t length = r() % 4 == 0 ? 200 + r() % 3000 : r() % 60;
     std::string line;
     while (line.size() < length) {
+      if (r() % 40 == 0) {
+        const size_t word = line.size() + r() % 600;
+        while (line.size() < word) line += in_word[r() % std::size(in_word)];
+        continue;
+      }
       const char* part = parts[r() % std::size(parts)];
       line += std::string_view(part, part == parts[std::size(parts) - 1] ? 3 : std::strlen(part));
     }

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
 #include "text/text_file.hpp"
 
@@ -14,17 +14,70 @@ namespace {
 
 constexpr size_t WHOLE_LINES_WINDOW = 1 << 16;
 
-// Adds a converted line without the spaces at its ends (the conversion has made every
-// separator a space); a line left empty is skipped.
+// A converted line that may come in pieces, added to the list without the spaces at its ends
+// (the conversion has made every separator a space): its spaces are held back until text
+// follows them, and a line left empty is skipped.
+class ConvertedLine {
+ public:
+  explicit ConvertedLine(ForbiddenList& list) : list_(list) {}
+  void add(std::string_view piece) {
+    const size_t text_end = piece.find_last_not_of(' ');
+    if (text_end == std::string_view::npos) {
+      if (has_text_) held_spaces_ += piece.size();
+      return;
+    }
+    size_t b = 0;
+    if (!has_text_) b = piece.find_first_not_of(' ');
+    static constexpr std::string_view SPACES = "                                ";
+    for (; held_spaces_ > 0; held_spaces_ -= std::min(held_spaces_, SPACES.size())) {
+      append_to_entry(list_.index, SPACES.substr(0, std::min(held_spaces_, SPACES.size())));
+    }
+    append_to_entry(list_.index, piece.substr(b, text_end + 1 - b));
+    held_spaces_ = piece.size() - text_end - 1;
+    has_text_ = true;
+  }
+  // Returns false when the line is ignored.
+  bool end() {
+    if (!has_text_) return false;
+    end_entry(list_.index);
+    ++list_.entry_count;
+    return true;
+  }
+
+ private:
+  ForbiddenList& list_;
+  bool has_text_ = false;
+  size_t held_spaces_ = 0;
+};
+
 bool add_converted_line(ForbiddenList& list, std::string_view entry) {
-  size_t b = 0;
-  size_t e = entry.size();
-  while (b < e && entry[b] == ' ') ++b;
-  while (e > b && entry[e - 1] == ' ') --e;
-  if (b == e) return false;
-  add_entry(list.index, entry.substr(b, e - b));
-  ++list.entry_count;
-  return true;
+  ConvertedLine line(list);
+  line.add(entry);
+  return line.end();
+}
+
+// Where a long line of the list may be cut: its pieces are joined again in its entry, so after
+// any byte that is a character by itself (every byte of a file read byte by byte, the ASCII
+// bytes of UTF-8), which a word of any length has as well.
+intake::WordEnds cuts_of(intake::TextReading reading) {
+  intake::WordEnds ends;
+  for (size_t b = 0; b < ends.at.size(); ++b) {
+    ends.at[b] = reading != intake::TextReading::utf8 || b < 0x80;
+  }
+  return ends;
+}
+
+// Adds the next line, read in pieces so that a long one is not held whole.
+void add_line_in_pieces(ForbiddenList& list, intake::LineReader& reader,
+                        intake::TextReading reading) {
+  ConvertedLine line(list);
+  for (bool ends = false; !ends;) {
+    const std::string_view piece = reader.read_line_piece(ends);
+    list.scratch.clear();
+    intake::convert_text(piece, reading, list.scratch);
+    line.add(list.scratch);
+  }
+  line.end();
 }
 
 // Lines that stand whole in the read block are converted together: the conversion leaves LF, CR
@@ -37,6 +90,9 @@ void add_whole_lines(ForbiddenList& list, std::string_view lines, intake::TextRe
   while (!rest.empty()) {
     const size_t lf = rest.find('\n');
     add_converted_line(list, intake::line_text(rest.substr(0, lf), has_nul));
+    // Only ill-formed UTF-8 (a file changed after it was looked at) can take a line end into a
+    // character: the rest is then the last line.
+    if (lf == std::string_view::npos) break;
     rest.remove_prefix(lf + 1);
   }
 }
@@ -51,37 +107,53 @@ bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::Text
   return add_converted_line(list, list.scratch);
 }
 
+void add_forbidden_lines(ForbiddenList& list, intake::LineReader& reader,
+                         intake::TextReading reading) {
+  reader.set_word_ends(cuts_of(reading));
+  while (!reader.at_end()) {
+    const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
+    if (lines.empty()) {
+      add_line_in_pieces(list, reader, reading);
+    } else {
+      add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
+    }
+  }
+}
+
 void finish_forbidden_list(ForbiddenList& list) {
   finish_index(list.index);
 }
 
 ForbiddenList load_forbidden_list() {
   ForbiddenList list;
-  intake::LineReader reader;
-  reader.open(FORBIDDEN_FILE);
-  const int error = reader.open_error();
-  // Only where nothing of the name exists is the list absent; a dangling link is unreadable.
-  struct stat info;
-  if (error != 0 && (error != ENOENT || ::lstat(FORBIDDEN_FILE, &info) == 0)) {
-    list.read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
-  }
-  // How the list is read is decided on its own data, as for the input.
-  const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
-  while (!reader.at_end()) {
-    const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
-    if (lines.empty()) {
-      add_forbidden_line(list, reader.read_line(), reading);
-    } else {
-      add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
+  {
+    intake::LineReader reader;
+    reader.open(FORBIDDEN_FILE);
+    const int error = reader.open_error();
+    // Only where nothing of the name exists is the list absent; a dangling link is unreadable.
+    struct stat info;
+    if (error != 0 && (error != ENOENT || ::lstat(FORBIDDEN_FILE, &info) == 0)) {
+      list.read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
+    }
+    // How the list is read is decided on its own data, as for the input.
+    const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
+    // The entries are about as long as the file, one separator for each line end; what is
+    // reserved and not used is never touched.
+    if (::stat(FORBIDDEN_FILE, &info) == 0 && S_ISREG(info.st_mode)) {
+      reserve_entries(
+          list.index,
+          static_cast<size_t>(std::min<int64_t>(info.st_size, MAX_FORBIDDEN_BYTES)) + 1);
+    }
+    add_forbidden_lines(list, reader, reading);
+    if (reader.read_error() != 0) {
+      list = ForbiddenList();
+      list.read_failure =
+          text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, reader.read_error()};
+      list.read_in_part = true;
     }
   }
-  if (reader.read_error() != 0) {
-    list = ForbiddenList();
-    list.read_failure =
-        text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, reader.read_error()};
-    list.read_in_part = true;
-  }
-  reader.close();
+  // The reading's buffers are given back before the index, the largest part, is built.
+  std::string().swap(list.scratch);
   finish_forbidden_list(list);
   return list;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "intake/line_reader.hpp"
 #include "intake/text_reading.hpp"
 #include "sidefiles/substring_index.hpp"
 #include "text/file_failure.hpp"
@@ -36,6 +37,11 @@ struct ForbiddenList {
 // Adds one line of the file; returns false when the line is ignored.
 bool add_forbidden_line(ForbiddenList& list, std::string_view line,
                         intake::TextReading reading = intake::TextReading::bytes);
+// Adds the lines of `reader`, read as `reading` says, a long line in pieces: it is cut after any
+// byte that is a character by itself, so that only a line of UTF-8 without ASCII bytes is ever
+// held whole.
+void add_forbidden_lines(ForbiddenList& list, intake::LineReader& reader,
+                         intake::TextReading reading);
 void finish_forbidden_list(ForbiddenList& list);
 
 // Reads woerter.nicht, also through a link (a shared list); a list that is absent is empty.

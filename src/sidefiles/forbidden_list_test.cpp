@@ -1,7 +1,10 @@
 #include "sidefiles/forbidden_list.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace sidefiles {
@@ -101,6 +104,63 @@ TEST(ForbiddenList, IndexAgreesWithPlainSearch) {
     for (const std::string& e : entries) inside = inside || e.find(word) != std::string::npos;
     EXPECT_EQ(is_forbidden(list, word), inside) << word;
   }
+}
+
+// The runs with every run of separators made one: a line that comes in pieces may have its runs
+// of spaces shortened, which changes no word of it.
+std::string with_single_separators(const std::string& runs) {
+  std::string single;
+  for (const char c : runs) {
+    if (c != '\n' || single.empty() || single.back() != '\n') single.push_back(c);
+  }
+  return single;
+}
+
+// Lists of long lines read in small pieces, so that pieces end inside words, inside runs of
+// spaces at a line's ends, next to CRs, 0x00 bytes and characters that convert to longer text:
+// the entries and their count are those of the same lines read whole. A list read as UTF-8 is
+// well-formed UTF-8, as it is only then read so.
+TEST(ForbiddenList, LinesReadInPiecesGiveTheEntriesOfWholeLines) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "forbidden-list-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(pattern.data());
+  const std::string name = (dir / "woerter.nicht").string();
+  const std::vector<std::string> characters = {
+      "haus", "aaaaaaaaaaaaaaaaaaaaaaaaa", "  ", " ", ",", "\r", "\r\n", "\n",
+      "Ab-1", std::string(1, '\0')};
+  const std::vector<std::string> utf8 = {"\xC3\xA4", "\xC2\xBE", "\xE2\x80\x93"};
+  const std::vector<std::string> bytes = {"\xBE", "\xE4", "\x93", "\xC2"};
+  std::mt19937 random(12);
+  for (int trial = 0; trial < 300; ++trial) {
+    for (const intake::TextReading reading :
+         {intake::TextReading::bytes, intake::TextReading::windows, intake::TextReading::utf8}) {
+      std::vector<std::string> fragments = characters;
+      const std::vector<std::string>& more = reading == intake::TextReading::utf8 ? utf8 : bytes;
+      fragments.insert(fragments.end(), more.begin(), more.end());
+      std::string data;
+      for (size_t count = 1 + random() % 60; count > 0; --count) {
+        const std::string& f = fragments[random() % fragments.size()];
+        // Mostly long lines: line ends are rare.
+        if (f.find('\n') == std::string::npos || random() % 4 == 0) data += f;
+      }
+      std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
+      ForbiddenList whole;
+      intake::LineReader lines({.block = 4096, .piece = 4096});
+      lines.open(name);
+      while (!lines.at_end()) add_forbidden_line(whole, lines.read_line(), reading);
+      ForbiddenList in_pieces;
+      intake::LineReader small({.block = 8 + random() % 24, .piece = 1 + random() % 16});
+      small.open(name);
+      add_forbidden_lines(in_pieces, small, reading);
+      const std::string what =
+          std::to_string(static_cast<int>(reading)) + " " + testing::PrintToString(data);
+      EXPECT_EQ(with_single_separators(in_pieces.index.runs),
+                with_single_separators(whole.index.runs))
+          << what;
+      EXPECT_EQ(in_pieces.entry_count, whole.entry_count) << what;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 // Hands the pieces of one entry, line end included, to `put` one after the other: the file's
 // buffer and a list of entries get the same bytes.
-template <typename Put>
-void put_rejected_word(Put put, std::string_view character, uint32_t code, std::string_view word) {
+template <typename Put, typename PutWord>
+void put_entry(Put put, std::string_view character, uint32_t code, PutWord put_word) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
   put("Zeichen ");
@@ -23,8 +23,13 @@ void put_rejected_word(Put put, std::string_view character, uint32_t code, std::
   put(" (");
   put(std::string_view(digits, static_cast<size_t>(end - digits)));
   put(") im Wort \"");
-  put(word);
+  put_word();
   put("\" nicht erlaubt.\r\n");
+}
+
+template <typename Put>
+void put_rejected_word(Put put, std::string_view character, uint32_t code, std::string_view word) {
+  put_entry(put, character, code, [&] { put(word); });
 }
 
 }  // namespace
@@ -33,6 +38,15 @@ void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t
                        std::string_view word) {
   put_rejected_word([&log](std::string_view piece) { text::file_print(log, piece, false); },
                     character, code, word);
+}
+
+void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
+                       const WordReader& word) {
+  const auto put = [&log](std::string_view piece) { text::file_print(log, piece, false); };
+  int error = 0;
+  put_entry(put, character, code, [&] { error = word(put); });
+  // An entry without the whole word would pass for one: the log fails, the earlier one stays.
+  text::fail_file(log, error);
 }
 
 void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ text::TextFile open_reject_log();
 // `code` its value.
 void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
                        std::string_view word);
+// The same for a word that is not held whole: `word` hands its bytes to the function it is given,
+// in their order, and returns 0, or an errno value when it could not; the log then fails.
+using WordReader = std::function<int(const std::function<void(std::string_view)>&)>;
+void log_rejected_word(text::TextFile& log, std::string_view character, uint32_t code,
+                       const WordReader& word);
 // The same entry appended to `entries`, as it is written, to be logged later.
 void append_rejected_word(std::string& entries, std::string_view character, uint32_t code,
                           std::string_view word);

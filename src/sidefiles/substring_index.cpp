@@ -116,39 +116,110 @@ void sort_by_keys(std::vector<KeyedPlace>& keyed, std::vector<KeyedPlace>& scrat
   }
 }
 
-// Each bucket of more than `sorted_above` places in the order of the places' first
-// COMPARED_BYTES bytes, up to the end of their run. Sixteen of them, as two numbers, decide
-// most comparisons without going back to the runs.
+// A place with the first sixteen of its bytes from where the places it is sorted with stop
+// being alike, as two numbers: they decide most comparisons without going back to the runs.
 template <typename Position>
-void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets) {
-  struct KeyedPlace {
-    uint64_t high;
-    uint64_t low;
-    Position place;
-  };
+struct KeyedPlace {
+  uint64_t high;
+  uint64_t low;
+  Position place;
+};
+
+// Sorts [first, last), whose places share their first `depth` bytes and whose runs go on past
+// them, by their first COMPARED_BYTES bytes, with `keyed` and `scratch` for the keys.
+template <typename Position>
+void sort_by_keys_from(const char* r, Position* first, Position* last, size_t depth,
+                       std::vector<KeyedPlace<Position>>& keyed,
+                       std::vector<KeyedPlace<Position>>& scratch) {
   constexpr size_t KEYED = 2 * sizeof(uint64_t);
-  const char* const r = runs.data();
-  std::vector<KeyedPlace> keyed;
-  std::vector<KeyedPlace> scratch;
+  const size_t compared = COMPARED_BYTES > depth + KEYED ? COMPARED_BYTES - depth - KEYED : 0;
+  keyed.clear();
+  for (const Position* i = first; i != last; ++i) {
+    if (last - i > static_cast<ptrdiff_t>(PREFETCHED))
+      __builtin_prefetch(r + i[PREFETCHED] + depth);
+    const char* p = r + *i + depth;
+    const uint64_t high = key_at(p);
+    keyed.push_back({high, (high & 0xFF) != 0 ? key_at(p + 8) : 0, *i});
+  }
+  sort_by_keys(keyed, scratch,
+               [r, depth, compared](const KeyedPlace<Position>& x, const KeyedPlace<Position>& y) {
+                 if (x.high != y.high) return x.high < y.high;
+                 if (x.low != y.low) return x.low < y.low;
+                 // The same up to the end of the run, or on to a longer comparison.
+                 if ((x.low & 0xFF) == 0) return false;
+                 return std::memcmp(r + x.place + depth + KEYED, r + y.place + depth + KEYED,
+                                    compared) < 0;
+               });
+  for (size_t i = 0; i < keyed.size(); ++i) first[i] = keyed[i].place;
+}
+
+// Sorts the places of a bucket in place, by their first COMPARED_BYTES bytes up to the end of
+// their run: a long bucket is split three ways by the eight bytes from `depth` of a middle
+// place, the part alike in them going on with the next eight, until the parts are short enough
+// for their keys to be held (`keyed_at_once`). Places alike up to the end of their runs are alike
+// for every word, in any order.
+template <typename Position>
+void sort_bucket(const char* r, Position* from, Position* to, size_t keyed_at_once,
+                 std::vector<KeyedPlace<Position>>& keyed,
+                 std::vector<KeyedPlace<Position>>& scratch) {
+  struct Part {
+    Position* first;
+    Position* last;
+    size_t depth;
+  };
+  std::vector<Part> parts = {{from, to, 0}};
+  while (!parts.empty()) {
+    const Part part = parts.back();
+    parts.pop_back();
+    const size_t n = static_cast<size_t>(part.last - part.first);
+    if (n < 2 || part.depth >= COMPARED_BYTES) continue;
+    if (n <= keyed_at_once) {
+      sort_by_keys_from(r, part.first, part.last, part.depth, keyed, scratch);
+      continue;
+    }
+    const auto key = [r, depth = part.depth](Position p) { return key_at(r + p + depth); };
+    const uint64_t a = key(part.first[0]);
+    const uint64_t b = key(part.first[n / 2]);
+    const uint64_t c = key(part.last[-1]);
+    const uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    // [first, below) sorts before the pivot, [below, above) is alike, [above, last) after it.
+    Position* below = part.first;
+    Position* above = part.last;
+    for (Position* i = part.first; i < above;) {
+      const uint64_t k = key(*i);
+      if (k < pivot) {
+        std::swap(*below++, *i++);
+      } else if (k > pivot) {
+        std::swap(*i, *--above);
+      } else {
+        ++i;
+      }
+    }
+    // The smallest part is taken next, so that few parts wait at any time.
+    std::array<Part, 3> split = {Part{part.first, below, part.depth},
+                                 Part{above, part.last, part.depth},
+                                 Part{below, (pivot & 0xFF) != 0 ? above : below, part.depth + 8}};
+    std::sort(split.begin(), split.end(),
+              [](const Part& x, const Part& y) { return x.last - x.first > y.last - y.first; });
+    for (const Part& p : split) {
+      if (p.last - p.first > 1) parts.push_back(p);
+    }
+  }
+}
+
+// Each bucket of more than `sorted_above` places in the order of the places' first
+// COMPARED_BYTES bytes, up to the end of their run.
+template <typename Position>
+void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets,
+                       size_t keyed_at_once) {
+  std::vector<KeyedPlace<Position>> keyed;
+  std::vector<KeyedPlace<Position>> scratch;
   for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
     const size_t from = buckets.bucket_start[b];
     const size_t to = buckets.bucket_start[b + 1];
     if (to - from <= buckets.sorted_above) continue;
-    keyed.clear();
-    for (size_t i = from; i < to; ++i) {
-      if (i + PREFETCHED < to) __builtin_prefetch(r + buckets.places[i + PREFETCHED]);
-      const Position p = buckets.places[i];
-      const uint64_t high = key_at(r + p);
-      keyed.push_back({high, (high & 0xFF) != 0 ? key_at(r + p + 8) : 0, p});
-    }
-    sort_by_keys(keyed, scratch, [r](const KeyedPlace& x, const KeyedPlace& y) {
-      if (x.high != y.high) return x.high < y.high;
-      if (x.low != y.low) return x.low < y.low;
-      // The same up to the end of the run, or on to a longer comparison.
-      if ((x.low & 0xFF) == 0) return false;
-      return std::memcmp(r + x.place + KEYED, r + y.place + KEYED, COMPARED_BYTES - KEYED) < 0;
-    });
-    for (size_t i = from; i < to; ++i) buckets.places[i] = keyed[i - from].place;
+    sort_bucket(runs.data(), buckets.places.data() + from, buckets.places.data() + to,
+                keyed_at_once, keyed, scratch);
   }
 }
 
@@ -175,16 +246,28 @@ void for_each_piece(std::string_view runs, At at) {
 
 }  // namespace
 
-void add_entry(SubstringIndex& index, std::string_view entry) {
-  // Every byte outside ALLOWED_CHARS becomes a separator: what stands between two is a run. The
-  // entry ends with one as well, which keeps it apart from the next.
+void reserve_entries(SubstringIndex& index, size_t bytes) {
+  index.runs.reserve(bytes + COMPARED_BYTES);
+}
+
+void append_to_entry(SubstringIndex& index, std::string_view piece) {
+  // Every byte outside ALLOWED_CHARS becomes a separator: what stands between two is a run.
   const size_t start = index.runs.size();
-  index.runs.append(entry);
+  index.runs.append(piece);
   char* runs = index.runs.data();
   for (size_t i = start; i < index.runs.size(); ++i) {
     runs[i] = RUN_BYTE[static_cast<unsigned char>(runs[i])];
   }
+}
+
+void end_entry(SubstringIndex& index) {
+  // An entry ends with a separator, which keeps it apart from the next.
   index.runs.push_back(SEPARATOR);
+}
+
+void add_entry(SubstringIndex& index, std::string_view entry) {
+  append_to_entry(index, entry);
+  end_entry(index);
 }
 
 uint32_t bucket_of(const char* p, int bucket_bits) {
@@ -197,7 +280,7 @@ size_t sorted_above_for(size_t runs) {
 
 template <typename Position>
 bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
-                         PlaceBuckets<Position>& buckets, size_t sorted_above) {
+                         PlaceBuckets<Position>& buckets, size_t sorted_above, SortingRoom room) {
   buckets = {};
   if (runs.size() > std::numeric_limits<Position>::max()) return false;
   const int bits = std::clamp(static_cast<int>(std::bit_width(runs.size() >> 5)), MIN_BUCKET_BITS,
@@ -231,14 +314,19 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
     });
   }
   if (longest > sorted_above) {
-    sort_long_buckets(runs, buckets);
+    sort_long_buckets(runs, buckets, std::max<size_t>(room.keyed_at_once, 1));
     const std::vector<Position>& places = buckets.places;
-    buckets.samples.resize((places.size() + SAMPLED - 1) / SAMPLED);
+    int bits = std::countr_zero(SAMPLED);
+    const size_t most = std::max<size_t>(room.max_samples, 1);
+    while ((places.size() - 1) >> bits >= most) ++bits;
+    buckets.sample_bits = bits;
+    const size_t sampled = size_t{1} << bits;
+    buckets.samples.resize((places.size() + sampled - 1) / sampled);
     for (size_t j = 0; j < buckets.samples.size(); ++j) {
       if (j + PREFETCHED < buckets.samples.size()) {
-        __builtin_prefetch(runs.data() + places[(j + PREFETCHED) * SAMPLED]);
+        __builtin_prefetch(runs.data() + places[(j + PREFETCHED) * sampled]);
       }
-      buckets.samples[j] = key_at(runs.data() + places[j * SAMPLED]);
+      buckets.samples[j] = key_at(runs.data() + places[j * sampled]);
     }
   }
   return true;
@@ -278,22 +366,24 @@ int compare_place(const char* place, uint64_t place_key, const WordKey& key,
 }
 
 // Whether a place of the sorted bucket [from, to) begins with the word (of at most
-// COMPARED_BYTES bytes): the keys of every SAMPLED-th place narrow the search down to SAMPLED
-// places without going to the runs.
+// COMPARED_BYTES bytes): the keys of every sampled place narrow the search down to the
+// places between two samples without going to the runs.
 template <typename Position>
 bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& buckets, size_t from,
                       size_t to, std::string_view word) {
   const WordKey key(word);
   const char* r = runs.data();
+  const int bits = buckets.sample_bits;
+  const size_t sampled = size_t{1} << bits;
   // The first sample in the bucket that does not sort before the word.
-  const size_t first_sample = (from + SAMPLED - 1) / SAMPLED;
-  const size_t end_sample = (to + SAMPLED - 1) / SAMPLED;
+  const size_t first_sample = (from + sampled - 1) >> bits;
+  const size_t end_sample = (to + sampled - 1) >> bits;
   size_t low = first_sample;
   size_t high = end_sample;
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     const int c =
-        compare_place(r + buckets.places[middle * SAMPLED], buckets.samples[middle], key, word);
+        compare_place(r + buckets.places[middle << bits], buckets.samples[middle], key, word);
     if (c == 0) return true;
     if (c < 0) {
       low = middle + 1;
@@ -303,8 +393,8 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
   }
   // The first place that does not sort before the word lies after the sample before it and at
   // or before that sample.
-  size_t place_low = low == first_sample ? from : (low - 1) * SAMPLED + 1;
-  size_t place_high = low == end_sample ? to : low * SAMPLED;
+  size_t place_low = low == first_sample ? from : ((low - 1) << bits) + 1;
+  size_t place_high = low == end_sample ? to : low << bits;
   while (place_low < place_high) {
     const size_t middle = place_low + (place_high - place_low) / 2;
     const char* place = r + buckets.places[middle];
@@ -368,11 +458,11 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
 }
 
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint16_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint32_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool build_place_buckets(std::string_view, std::vector<uint64_t>&, PlaceBuckets<uint64_t>&,
-                                  size_t);
+                                  size_t, SortingRoom);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint16_t>&, std::string_view);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&, std::string_view);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);

@@ -184,6 +184,39 @@ TEST(SubstringIndex, LongRunsOfOneLetter) {
   }
 }
 
+// A bucket too long for its keys to be held at once is sorted in place, by eight bytes at a
+// time; the samples of many places are spaced wider. With little room for either, runs that
+// share long beginnings (from a small alphabet, and runs of one letter longer than
+// COMPARED_BYTES) agree with a plain search, as with the room a real list has.
+TEST(SubstringIndex, LittleRoomForSortingAgreesWithPlainSearch) {
+  std::mt19937 random(25);
+  std::string runs = random_runs(random, 100000, "ab-");
+  runs.resize(runs.size() - COMPARED_BYTES);
+  for (const size_t length : {3u, 7u, 8u, 9u, 16u, 17u, 63u, 64u, 65u, 200u}) {
+    runs += std::string(length, 'a') + "\n" + std::string(length, 'b') + "a\n";
+  }
+  runs.append(COMPARED_BYTES, '\n');
+  std::vector<std::string> probes = probes_of(random, runs, 2000, "ab-");
+  for (size_t length = 4; length < 210; length += 1 + length / 16) {
+    probes.push_back(std::string(length, 'a'));
+    probes.push_back(std::string(length, 'b') + "a");
+    probes.push_back(std::string(length, 'b') + "aa");
+  }
+  const SortingRoom rooms[] = {{}, {1, 1}, {2, 0}, {16, 100}, {1000, 5}};
+  for (const SortingRoom& room : rooms) {
+    SCOPED_TRACE(std::to_string(room.keyed_at_once) + " " + std::to_string(room.max_samples));
+    std::vector<uint64_t> trigrams;
+    PlaceBuckets<uint32_t> buckets;
+    ASSERT_TRUE(build_place_buckets(runs, trigrams, buckets, SCANNED_PLACES, room));
+    ASSERT_FALSE(buckets.samples.empty());
+    EXPECT_LE(buckets.samples.size(), std::max<size_t>(room.max_samples, 1));
+    for (const std::string& word : probes) {
+      EXPECT_EQ(occurs_in_buckets(runs, buckets, word), runs.find(word) != std::string::npos)
+          << word;
+    }
+  }
+}
+
 TEST(SubstringIndex, EntriesAndTheirSeams) {
   SubstringIndex index;
   for (const char* entry : {"Haus.de", "hausboot", "zelt-platz", "ab"}) add_entry(index, entry);

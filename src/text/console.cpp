@@ -33,8 +33,10 @@ void print_error_line(std::string_view line) {
   write_all(STDERR_FILENO, line, std::string_view("\n", 1));
 }
 
-void progress_dot(int64_t count) {
-  if (count > 0 && count % 100 == 0) console_print(".", false);
+void progress_dot(int64_t before, int64_t now) {
+  if (now <= before) return;
+  const int64_t dots = now / 100 - before / 100;
+  if (dots > 0) console_print(std::string(static_cast<size_t>(dots), '.'), false);
 }
 
 void print_number(int64_t value) {

@@ -14,8 +14,9 @@ void guard_standard_descriptors();
 
 // Writes `t`, then the single byte 0x0A when `line_end` is set.
 void console_print(std::string_view t, bool line_end);
-// Prints "." when `count` is a multiple of 100 (and above 0).
-void progress_dot(int64_t count);
+// Prints "." for every multiple of 100 above `before` up to `now` (counts from 0 on), all in one
+// write: a step of the run can pass many hundreds of items.
+void progress_dot(int64_t before, int64_t now);
 void print_number(int64_t value);
 void print_number(double value);
 

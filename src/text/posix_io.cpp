@@ -1,8 +1,12 @@
 #include "text/posix_io.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/random.h>
 #include <sys/uio.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -53,6 +57,22 @@ int fill_random(void* bytes, size_t size) {
     got += static_cast<size_t>(n);
   }
   return 0;
+}
+
+int create_unnamed_file() {
+  const int fd = open_retrying(".", O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  char name[] = "sprachsieb.kopie-XXXXXX";
+  const int made = ::mkostemp(name, O_CLOEXEC);
+  const int error = errno;
+  if (made >= 0) ::unlink(name);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return made;
 }
 
 }  // namespace text

@@ -17,5 +17,10 @@ int open_retrying(const char* path, int flags, mode_t mode = 0);
 // Fills `size` bytes from the system's random source. Returns 0, or why the source failed; the
 // bytes not filled are then left as they were.
 int fill_random(void* bytes, size_t size);
+// A new file without a name in the working directory, for reading and writing, gone when its
+// last descriptor closes (O_TMPFILE). Where the file system has none, the file is created as
+// "sprachsieb.kopie-" and six letters and unlinked at once, with every signal held off in between,
+// so that no handled signal can leave it. Returns the descriptor, or -1 with errno set.
+int create_unnamed_file();
 
 }  // namespace text

@@ -122,6 +122,10 @@ void sync_directory_of(const std::string& path) {
 
 }  // namespace
 
+void fail_file(TextFile& file, int error) {
+  if (error != 0) file.fail(error);
+}
+
 void TextFile::fail(int error) {
   if (error_ == 0) error_ = error;
   if (fd_ >= 0) ::close(fd_);

@@ -36,6 +36,9 @@ void print_number(TextFile& file, int64_t value);
 // Writes out what is buffered and closes the file; a replacement then takes its name's place.
 // Returns the first failure since the open, nothing when every byte arrived.
 std::optional<FileFailure> close_file(TextFile& file);
+// Fails the file for `error` (an errno value) found outside it, such as a part of its content
+// that could not be had: nothing more is written, and a replacement does not take its place.
+void fail_file(TextFile& file, int error);
 
 // A file is closed at the latest when its TextFile goes: what is buffered is written out, a
 // replacement that was never closed is removed and the earlier file kept. A default TextFile
@@ -64,6 +67,7 @@ class TextFile {
   friend TextFile open_text_file(const std::string& path, FileMode mode);
   friend void file_print(TextFile& file, std::string_view t, bool line_end);
   friend std::optional<FileFailure> close_file(TextFile& file);
+  friend void fail_file(TextFile& file, int error);
 
   void fail(int error);
   void open_in_place(FileMode mode);

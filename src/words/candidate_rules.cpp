@@ -17,4 +17,19 @@ bool drop_first_hyphen(std::string& variant) {
   return true;
 }
 
+bool keep_last_hyphens(std::string_view word, std::string& out) {
+  constexpr size_t LONGEST = 63;
+  size_t others = 0;
+  for (const char c : word) others += c != '-';
+  if (others > LONGEST) return false;
+  size_t from = word.size();
+  for (size_t hyphens = 0; from > 0 && hyphens < LONGEST;) hyphens += word[--from] == '-';
+  out.clear();
+  for (size_t i = 0; i < from; ++i) {
+    if (word[i] != '-') out.push_back(word[i]);
+  }
+  out.append(word.substr(from));
+  return true;
+}
+
 }  // namespace words

@@ -12,6 +12,8 @@ void FoundWords::clear(std::string_view text, const IndexKey& key) {
   copies_.clear();
   copied_ = 0;
   rejected_.clear();
+  parts_before_.clear();
+  parts_after_.clear();
 }
 
 void FoundWords::count(const WordSpan* words, size_t n) {
@@ -44,6 +46,11 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     out[i] = WordTable::hashed_word(key_.key, copies_.data() + copy, place_length(out[i].place),
                                     copy, true);
   }
+}
+
+void FoundWords::add_word_part(const WordPart& part) {
+  const bool before = candidates_.empty() && rejected_.empty() && parts_after_.empty();
+  (before ? parts_before_ : parts_after_).push_back(part);
 }
 
 void FoundWords::reject(std::string_view character, uint32_t code, std::string_view word) {

@@ -30,13 +30,20 @@ class FoundWords final : public WordSink {
 
   void count(const WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
+  // Kept for the one who applies the outcomes, who examines the word over the pieces.
+  void add_word_part(const WordPart& part) override;
 
-  // Candidates in the text (the first range for register_hashed_words) or in copies().
+  // Candidates in the text (the first range for register_found_words) or in copies().
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
   const char* copies() const { return copies_.data(); }
   const IndexKey& key() const { return key_; }
   const std::string& rejected_entries() const { return rejected_; }
+  // The parts of words that go on over the piece's ends: those that come before every other
+  // outcome (the rest of a word of the piece before), and those after them. Their bytes stand
+  // in the text.
+  const std::vector<WordPart>& parts_before() const { return parts_before_; }
+  const std::vector<WordPart>& parts_after() const { return parts_after_; }
 
  private:
   const FormatRejected format_;
@@ -47,6 +54,8 @@ class FoundWords final : public WordSink {
   std::string copies_;  // hyphen variants back to back, and the padding after the last
   size_t copied_ = 0;   // of them, without the padding
   std::string rejected_;
+  std::vector<WordPart> parts_before_;
+  std::vector<WordPart> parts_after_;
 };
 
 }  // namespace words

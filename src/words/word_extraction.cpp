@@ -94,8 +94,14 @@ void add_variant(Extraction& x, Candidates& c, std::string_view variant) {
   // Variants lose only hyphens: each holds a letter, or a digit, exactly when the word does.
   if (!(classes & text::IS_LETTER)) return;
   if (x.nonumber && (classes & text::IS_DIGIT)) return;
-  if (has_candidate_shape(word)) add_variant(x, c, word);
-  x.variant.assign(word);
+  if (word.size() > simd::WINDOW_SIZE) {
+    // A long word: its first hyphens go at once, not one at a time over all of it.
+    if (!keep_last_hyphens(word, x.variant)) return;
+    if (has_candidate_shape(x.variant)) add_variant(x, c, x.variant);
+  } else {
+    if (has_candidate_shape(word)) add_variant(x, c, word);
+    x.variant.assign(word);
+  }
   while (drop_first_hyphen(x.variant)) {
     if (has_candidate_shape(x.variant)) add_variant(x, c, x.variant);
   }
@@ -113,22 +119,45 @@ inline void add_word(Extraction& x, Candidates& c, const char* text, size_t star
   c.count += letter && length - 3 <= 60;
 }
 
+// A part of a word that goes on over the end of the piece, with its last disallowed character.
+void add_part(Extraction& x, const char* text, size_t start, size_t length, bool ends) {
+  const std::string_view bytes(text + start, length);
+  WordPart part{bytes, ends, {}, 0};
+  for (size_t i = length; i-- > 0;) {
+    if (!(text::byte_class(bytes[i]) & text::IS_ALLOWED)) {
+      part.disallowed = disallowed_character(x, bytes, i, start, part.code);
+      break;
+    }
+  }
+  x.sink.add_word_part(part);
+}
+
 }  // namespace
 
 void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSink& sink) {
   // Words are found window by window from bit masks; the text is followed by its padding of
   // spaces, so that every window can be read whole and its last word ends inside the text.
   Extraction x{converted, nonumber, sink, {}};
-  const size_t n = converted.size();
   const char* text = converted.text().data();
+  // A word that goes on in the next piece is handed on as a part; the windows take its bytes
+  // for spaces.
+  size_t n = converted.size();
+  if (converted.ends_in_word()) {
+    const size_t space = converted.text().rfind(' ');
+    n = space == std::string_view::npos ? 0 : space + 1;
+  }
   Candidates candidates;
-  // A word that reaches over the end of a window, and what it holds so far.
-  bool open = false;
+  // A word that reaches over the end of a window, and what it holds so far; at the start, the
+  // rest of a word of the piece before.
+  // (A piece without a space that goes on is all one part.)
+  bool open = converted.begins_in_word() && (n > 0 || !converted.ends_in_word());
+  bool open_part = open;
   size_t open_start = 0;
   bool open_special = false;
   bool open_letter = false;
   for (size_t b = 0; b < n; b += simd::WINDOW_SIZE) {
-    const simd::WordMasks m = simd::word_masks(text + b);
+    simd::WordMasks m = simd::word_masks(text + b);
+    if (n - b < simd::WINDOW_SIZE) m.space |= ~uint64_t{0} << (n - b);
     const uint64_t special = ~(m.space | m.letter | m.digit) | (x.nonumber ? m.digit : 0);
     uint64_t continued = 0;  // the bytes that end a word begun in an earlier window
     if (open) {
@@ -139,9 +168,14 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
       }
       const int e = std::countr_zero(m.space);
       continued = (uint64_t{1} << e) - 1;
-      add_word(x, candidates, text, open_start, b + e - open_start,
-               open_special || (special & continued) != 0,
-               open_letter || (m.letter & continued) != 0);
+      if (open_part) {
+        add_part(x, text, open_start, b + e - open_start, true);
+        open_part = false;
+      } else {
+        add_word(x, candidates, text, open_start, b + e - open_start,
+                 open_special || (special & continued) != 0,
+                 open_letter || (m.letter & continued) != 0);
+      }
       open = false;
     }
     // The words that begin in this window and end in it are judged all at once: adding a word's
@@ -175,8 +209,15 @@ void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSi
     }
     if (candidates.count > BATCH - WINDOW_WORDS) count_candidates(x, candidates);
   }
-  if (open) add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
+  if (open && open_part) {
+    add_part(x, text, open_start, n - open_start, true);
+  } else if (open) {
+    add_word(x, candidates, text, open_start, n - open_start, open_special, open_letter);
+  }
   count_candidates(x, candidates);
+  if (converted.ends_in_word()) {
+    add_part(x, text, n, converted.size() - n, false);
+  }
 }
 
 }  // namespace words

@@ -8,8 +8,10 @@
 
 namespace words {
 
-// Examines the words of one piece of converted text. Pieces are separate: the whole converted
-// text is the pieces joined by spaces. `nonumber`: words with a digit are no candidates.
+// Examines the words of one piece of converted text. Pieces are separate, the whole converted
+// text is the pieces joined by spaces, but for a word that goes on from one piece to the next
+// (ConvertedText::begins_in_word, ends_in_word): its parts go to the sink as they come, for it
+// to examine the word whole (long_word.hpp). `nonumber`: words with a digit are no candidates.
 void extract_words(const intake::ConvertedText& converted, bool nonumber, WordSink& sink);
 
 }  // namespace words

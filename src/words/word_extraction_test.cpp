@@ -10,6 +10,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "text/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
+#include "words/long_word.hpp"
 #include "words/word_table.hpp"
 
 namespace words {
@@ -36,15 +37,19 @@ class TestSink final : public WordSink {
   void reject(std::string_view character, uint32_t code, std::string_view word) override {
     note_rejected(character, code, word);
   }
+  // Words that go on over pieces are held in memory up to a few bytes, then in a file.
+  void add_word_part(const WordPart& part) override { long_word_.add(part, nonumber, *this); }
   void note_rejected(std::string_view character, uint32_t code, std::string_view word) {
     rejected.append(character).append(" ").append(std::to_string(code)).append(" ");
     rejected.append(word).append("\n");
   }
   std::string rejected;
+  bool nonumber = false;
 
  private:
   WordTable& table_;
   NotForbidden filter_;
+  LongWord long_word_{16};
 };
 
 Words counted(const std::string& converted, bool nonumber = false,
@@ -218,6 +223,72 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
       ASSERT_EQ(fast.count_at(k), slow.count_at(k)) << "round " << round << " position " << k;
     }
     ASSERT_EQ(fast_sink.rejected, slow_sink.rejected) << "round " << round;
+  }
+}
+
+// A random text, as above, with long words of hyphens and a few other bytes too, whose variants
+// that fit keep only the last hyphens.
+std::string random_words(std::mt19937& r, size_t length) {
+  const std::string bytes = "abcdefghijklmnopqrstuvwxyz0123456789--^\r\t+\xE4\xFC\x7F";
+  std::string text;
+  while (text.size() < length) {
+    const int kind = static_cast<int>(r() % 12);
+    if (kind < 3) {
+      text.append(1 + r() % 3, ' ');
+    } else if (kind < 5) {
+      // Hyphens with a few letters (and now and then a digit or a disallowed byte) among them.
+      const size_t word_length = 1 + r() % 300;
+      for (size_t i = 0; i < word_length; ++i) {
+        text += r() % 12 != 0 ? '-' : r() % 20 != 0 ? "abkl"[r() % 4] : bytes[r() % bytes.size()];
+      }
+    } else {
+      const size_t word_length = kind == 11 ? 50 + r() % 150 : 1 + r() % 12;
+      for (size_t i = 0; i < word_length; ++i) {
+        text += r() % 4 == 0 ? bytes[r() % bytes.size()] : "abkl"[r() % 4];
+      }
+    }
+  }
+  return text;
+}
+
+// A text cut anywhere into pieces, each cut inside a word going on in the next piece (or, at a
+// space, the space left out as pieces are joined), gives what the whole text gives word by word.
+TEST(WordExtraction, WordsOverPiecesAsWhole) {
+  std::mt19937 r(8);
+  for (int round = 0; round < 300; ++round) {
+    const bool nonumber = round % 3 == 0;
+    sidefiles::ForbiddenList forbidden;
+    if (round % 2 == 1) sidefiles::add_forbidden_line(forbidden, "kl");
+    sidefiles::finish_forbidden_list(forbidden);
+    const std::string text = random_words(r, r() % 3000);
+    WordTable whole;
+    TestSink whole_sink(whole, forbidden);
+    read_word_by_word(text, nonumber, forbidden, whole, whole_sink);
+    WordTable parts;
+    TestSink parts_sink(parts, forbidden);
+    parts_sink.nonumber = nonumber;
+    bool goes_on = false;
+    for (size_t at = 0; at < text.size() || goes_on;) {
+      size_t cut = std::min(text.size(), at + r() % (r() % 4 == 0 ? 300 : 20));
+      bool to_next = cut < text.size();
+      size_t next = cut;
+      if (to_next && text[cut] == ' ' && r() % 2 == 0) {
+        to_next = false;
+        next = cut + 1;
+      }
+      intake::ConvertedText piece(std::string_view(text).substr(at, cut - at));
+      piece.set_word_goes_on(goes_on, to_next);
+      extract_words(piece, nonumber, parts_sink);
+      goes_on = to_next;
+      at = next;
+      if (at >= text.size() && !goes_on) break;
+    }
+    ASSERT_EQ(parts.size(), whole.size()) << "round " << round;
+    for (int64_t k = 1; k <= parts.size(); ++k) {
+      ASSERT_EQ(parts.word_at(k), whole.word_at(k)) << "round " << round << " position " << k;
+      ASSERT_EQ(parts.count_at(k), whole.count_at(k)) << "round " << round << " position " << k;
+    }
+    ASSERT_EQ(parts_sink.rejected, whole_sink.rejected) << "round " << round;
   }
 }
 

@@ -25,6 +25,10 @@ void add_words(std::string_view text, std::vector<std::string>& words) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A file with a UTF-16 byte order mark is decoded as it is read: its lines are not its bytes.
+  if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) {
+    return 0;
+  }
   fuzz::enter_private_directory();
   fuzz::write_file("daten", data, size);
   std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -79,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (!pieces.at_end()) {
     bool ends = false;
     const std::string_view piece = pieces.read_line_piece(ends);
-    // A piece that does not end its line ends with a space, and the line's last piece holds
-    // its last byte other than a space, so that a line's end is found in its last piece.
-    if (!ends && (piece.empty() || piece.back() != ' ')) std::abort();
+    // A piece that does not end its line ends with a space, or is cut inside a long word, and
+    // the line's last piece holds its last byte other than a space, so that a line's end is
+    // found in its last piece.
+    if (!ends && !pieces.cut_in_word() && (piece.empty() || piece.back() != ' ')) std::abort();
     ++pieces_of_line;
     if (ends && pieces_of_line > 1 && piece.find_first_not_of(' ') == std::string_view::npos) {
       std::abort();
