@@ -67,12 +67,38 @@ intake::WordEnds cuts_of(intake::TextReading reading) {
   return ends;
 }
 
-// Adds the next line, read in pieces so that a long one is not held whole.
+// The bytes at the end of `piece` that begin a UTF-8 character it does not hold whole.
+size_t unfinished_character(std::string_view piece) {
+  for (size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(piece[piece.size() - back]);
+    if (byte < 0x80) return 0;
+    if (byte >= 0xC0) {
+      const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      return length > back ? back : 0;
+    }
+  }
+  return 0;
+}
+
+// Adds the next line, read in pieces so that a long one is not held whole. A piece cut inside a
+// word may end inside a UTF-8 character: its first bytes wait for the rest in the next piece.
 void add_line_in_pieces(ForbiddenList& list, intake::LineReader& reader,
                         intake::TextReading reading) {
   ConvertedLine line(list);
+  std::string carried;
+  std::string joined;
   for (bool ends = false; !ends;) {
-    const std::string_view piece = reader.read_line_piece(ends);
+    std::string_view piece = reader.read_line_piece(ends);
+    if (!carried.empty()) {
+      joined.assign(carried).append(piece);
+      piece = joined;
+      carried.clear();
+    }
+    if (!ends && reading == intake::TextReading::utf8) {
+      const size_t held = unfinished_character(piece);
+      carried.assign(piece.substr(piece.size() - held));
+      piece.remove_suffix(held);
+    }
     list.scratch.clear();
     intake::convert_text(piece, reading, list.scratch);
     line.add(list.scratch);

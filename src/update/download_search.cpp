@@ -8,7 +8,8 @@
 namespace update {
 
 std::string download_search_path(const std::string& own_directory, const char* path) {
-  std::string value = own_directory + ":" + own_directory + "/../libexec/sprachsieb";
+  std::string value = own_directory;
+  value.append(":").append(own_directory).append("/../libexec/sprachsieb");
   const std::string_view entries =
       path != nullptr && *path != '\0' ? path : "/usr/local/bin:/usr/bin:/bin";
   size_t from = 0;
