@@ -12,6 +12,8 @@ namespace {
 constexpr int INITIAL_SLOT_BITS = 12;
 // Words whose index slots are requested from memory together, before their lookups.
 constexpr size_t PREFETCH_GROUP = 64;
+// How far ahead of its lookup the index slot of a hashed word is requested.
+constexpr size_t PREFETCH_AHEAD = 16;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 // Far beyond the displacements of random keys at half load (one in 0.82^d of the words is
@@ -191,71 +193,58 @@ Registration WordTable::register_word(std::string_view word, const NewWordFilter
   return register_with_key(word, word_key(word), filter);
 }
 
-namespace {
-
-// Words handed on by extraction: hashed here.
-struct SpanWords {
-  const WordSpan* spans;
-  const char* bytes(size_t i) const { return spans[i].bytes; }
-  size_t length(size_t i) const { return spans[i].length; }
-  bool hashed() const { return false; }
-  uint64_t hash(size_t) const { return 0; }
-};
-
-// Words found in a block, hashed there under the key of `generation`.
-struct FoundWordPlaces {
-  const char* first;
-  const char* second;
-  const HashedWord* words;
-  bool under_index_key;
-  const char* bytes(size_t i) const {
-    return (place_in_second(words[i].place) ? second : first) + place_offset(words[i].place);
-  }
-  size_t length(size_t i) const { return place_length(words[i].place); }
-  bool hashed() const { return under_index_key; }
-  uint64_t hash(size_t i) const { return words[i].hash; }
-};
-
-}  // namespace
-
-// In groups whose index slots are requested from memory first, so that their lookups overlap
-// instead of waiting one after the other. Performance-critical; please benchmark.
-template <class Words>
-[[gnu::always_inline]] inline void WordTable::register_in_groups(const Words& words, size_t count,
-                                                                 const NewWordFilter* filter) {
+void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
+  // In groups whose index slots are requested from memory first, so that their lookups overlap
+  // instead of waiting one after the other.
   Key keys[PREFETCH_GROUP];
-  bool hashed = words.hashed();
   for (size_t at = 0; at < count; at += PREFETCH_GROUP) {
+    const WordSpan* group = words + at;
     const size_t n = std::min(PREFETCH_GROUP, count - at);
     for (size_t i = 0; i < n; ++i) {
-      const char* bytes = words.bytes(at + i);
-      const size_t length = words.length(at + i);
-      padded_head(bytes, length, keys[i].head);
-      keys[i].hash = hashed ? words.hash(at + i) : padded_hash(key_, bytes, length, keys[i].head);
+      keys[i] = padded_word_key(group[i].bytes, group[i].length);
       __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
     }
     const int64_t rekeys = rekeys_;
     for (size_t i = 0; i < n; ++i) {
-      const char* bytes = words.bytes(at + i);
-      const size_t length = words.length(at + i);
-      // The index took a new key: the rest are hashed anew under it.
       if (rekeys_ != rekeys) {
-        keys[i].hash = padded_hash(key_, bytes, length, keys[i].head);
-        hashed = false;
+        // The index took a new key: the rest of the group is looked up one by one under it.
+        for (; i < n; ++i) register_word(std::string_view(group[i].bytes, group[i].length), filter);
+        break;
       }
-      register_with_key(std::string_view(bytes, length), keys[i], filter);
+      register_with_key(std::string_view(group[i].bytes, group[i].length), keys[i], filter);
     }
   }
-}
-
-void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
-  register_in_groups(SpanWords{words}, count, filter);
 }
 
 void WordTable::register_found_words(const char* first, const char* second, const HashedWord* words,
                                      size_t count, int64_t generation,
                                      const NewWordFilter* filter) {
-  register_in_groups(FoundWordPlaces{first, second, words, generation == rekeys_}, count, filter);
+  // The index slot of a word some places ahead is requested from memory while this one is
+  // looked up, so that the lookups overlap. (Groups, as register_words has them, were measured
+  // slower here, where the hashes are made already.)
+  const auto bytes_of = [&](const HashedWord& w) {
+    return (place_in_second(w.place) ? second : first) + place_offset(w.place);
+  };
+  size_t i = 0;
+  if (generation == rekeys_) {
+    for (size_t j = 0; j < std::min(PREFETCH_AHEAD, count); ++j) {
+      __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
+    }
+    for (; i < count && rekeys_ == generation; ++i) {
+      if (i + PREFETCH_AHEAD < count) {
+        __builtin_prefetch(slots_.data() + home_slot(words[i + PREFETCH_AHEAD].hash));
+      }
+      const char* word = bytes_of(words[i]);
+      Key key;
+      const size_t length = place_length(words[i].place);
+      padded_head(word, length, key.head);
+      key.hash = words[i].hash;
+      register_with_key(std::string_view(word, length), key, filter);
+    }
+  }
+  // Under another key, the rest are looked up one by one.
+  for (; i < count; ++i)
+    register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
 }
 
 // Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded

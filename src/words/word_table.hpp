@@ -128,9 +128,6 @@ class WordTable {
   size_t find_slot(std::string_view word, const Key& key) const;
   Registration register_with_key(std::string_view word, const Key& key,
                                  const NewWordFilter* filter);
-  // The one registration loop of register_words and register_found_words.
-  template <class Words>
-  void register_in_groups(const Words& words, size_t count, const NewWordFilter* filter);
   Registration register_new(std::string_view word, const Key& key, size_t slot,
                             const NewWordFilter* filter);
   Registration add_to_order(std::string_view word, const Key& key, size_t slot);
