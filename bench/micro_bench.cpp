@@ -90,7 +90,7 @@ void BM_Extraction(benchmark::State& state) {
   text::TextFile no_log;
   for (auto _ : state) {
     words::WordTable table;
-    driver::WordCounting counting(table, forbidden, no_log);
+    analysis::WordCounting counting(table, forbidden, no_log, false);
     for (const auto& piece : pieces) words::extract_words(piece, false, counting);
     benchmark::DoNotOptimize(table.size());
   }

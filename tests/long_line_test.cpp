@@ -243,7 +243,7 @@ StreamHash hash_of_file(const std::string& path) {
   return h;
 }
 
-// One word of a gigabyte without a byte where a word may end, which no read block holds whole.
+// One word of a gigabyte without a byte where a word may end, which no read buffer holds whole.
 struct WordCase {
   const char* name;
   std::string prefix;

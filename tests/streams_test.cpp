@@ -214,7 +214,7 @@ std::vector<Text> texts() {
        {"haus", "maus", "baum"}},
       {"empty", "", {}, 0, 0, {}},
   };
-  // A DOS letter first and the Windows marks only after more than a read block: the look must
+  // A DOS letter first and the Windows marks only after more than a read buffer: the look must
   // see all of the data, or the quotation marks would be read as DOS letters.
   Text late{"Windows marks late",
             "\x81"
@@ -236,7 +236,7 @@ std::vector<Text> texts() {
   late.lines = 150002;
   all.push_back(late);
   // UTF-16 is read as the UTF-8 text it holds; here too the look decides it only at a letter
-  // after more than a read block.
+  // after more than a read buffer.
   const std::string german =
       "Gr\xFC\xDF"
       "e aus K\xF6ln\nStra\xDF"

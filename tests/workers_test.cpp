@@ -1,9 +1,7 @@
 // The analysis with one worker and with several: the same console bytes and the same files,
 // on random texts that reach every order-dependent part of a run, read in small blocks so that
 // there are many of them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +13,7 @@
 
 #include "driver/run.hpp"
 #include "harness.hpp"
+#include "in_process_run.hpp"
 
 namespace e2e {
 namespace {
@@ -85,30 +84,6 @@ std::string random_text(uint32_t seed, bool utf8) {
     text += r() % 3 == 0 ? "\r\n" : "\n";
   }
   return text;
-}
-
-struct Outcome {
-  std::string console;
-  std::map<std::string, std::string> files;
-};
-
-// One analysis in the process itself, in `dir`, its console captured.
-Outcome analyse(const Workdir& dir, const std::string& arguments,
-                const driver::AnalysisSettings& settings) {
-  char here[4096];
-  EXPECT_NE(::getcwd(here, sizeof here), nullptr);
-  EXPECT_EQ(::chdir(dir.path.c_str()), 0);
-  const int console = ::open("console.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int saved = ::dup(STDOUT_FILENO);
-  ::dup2(console, STDOUT_FILENO);
-  ::close(console);
-  driver::run_analysis(arguments, settings);
-  ::dup2(saved, STDOUT_FILENO);
-  ::close(saved);
-  EXPECT_EQ(::chdir(here), 0);
-  Outcome outcome{dir.read("console.out"), dir.files()};
-  outcome.files.erase("console.out");
-  return outcome;
 }
 
 TEST(Workers, SameConsoleAndFilesForAnyNumberOfWorkers) {

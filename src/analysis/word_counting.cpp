@@ -2,7 +2,7 @@
 
 #include "sidefiles/reject_log.hpp"
 
-namespace driver {
+namespace analysis {
 
 void WordCounting::count(const words::WordSpan* words, size_t n) {
   table_.register_words(words, n, this);
@@ -28,10 +28,10 @@ void WordCounting::add_word_part(const words::WordPart& part) {
 
 void WordCounting::apply(const words::FoundWords& found) {
   for (const words::WordPart& part : found.parts_before()) add_word_part(part);
-  table_.register_hashed_words(found.text(), found.copies(), found.candidates().data(),
-                               found.candidates().size(), found.rekeys(), this);
+  table_.register_found_words(found.text(), found.copies(), found.candidates().data(),
+                              found.candidates().size(), found.key().generation, this);
   sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
   for (const words::WordPart& part : found.parts_after()) add_word_part(part);
 }
 
-}  // namespace driver
+}  // namespace analysis

@@ -10,7 +10,7 @@
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
-namespace driver {
+namespace analysis {
 
 class WordCounting final : public words::WordSink, private words::NewWordFilter {
  public:
@@ -38,4 +38,4 @@ class WordCounting final : public words::WordSink, private words::NewWordFilter 
   words::LongWord long_word_;
 };
 
-}  // namespace driver
+}  // namespace analysis

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-namespace driver {
+namespace analysis {
 
 WorkerCount worker_count() {
   return worker_count(std::getenv("SPRACHSIEB_WORKERS"), std::thread::hardware_concurrency());
@@ -29,4 +29,4 @@ WorkerCount worker_count(const char* variable, unsigned cores) {
   return count;
 }
 
-}  // namespace driver
+}  // namespace analysis

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace driver {
+namespace analysis {
 
 // More workers than this gain nothing: the word table, filled on one thread, is then the
 // slowest stage.
@@ -26,4 +26,4 @@ WorkerCount worker_count();
 // The same for the variable's value (null when it is not set) and a number of cores.
 WorkerCount worker_count(const char* variable, unsigned cores);
 
-}  // namespace driver
+}  // namespace analysis

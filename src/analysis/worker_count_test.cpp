@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace driver {
+namespace analysis {
 namespace {
 
 TEST(WorkerCount, VariableOrTheMachinesCoresUpToTheCap) {
@@ -45,4 +45,4 @@ TEST(WorkerCount, RefusalNamesTheValueAndTheNumberTaken) {
 }
 
 }  // namespace
-}  // namespace driver
+}  // namespace analysis

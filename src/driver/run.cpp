@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "analysis/parallel_intake.hpp"
+#include "analysis/block_pipeline.hpp"
 #include "analysis/word_counting.hpp"
 #include "analysis/worker_count.hpp"
 #include "driver/banner.hpp"
@@ -32,9 +32,11 @@ namespace {
 
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
 // read, convert and find words; returns the number of lines. `names`: with -idn, where the
-// names are counted.
+// names are counted. One worker reads on through pieces of converted text and counts each
+// batch of words as it is found, which the block pipeline, whose blocks are found whole before
+// they are counted, cannot match on one thread.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
-                    size_t block, words::WordTable& table, WordCounting& counting,
+                    size_t block, words::WordTable& table, analysis::WordCounting& counting,
                     idn::NameTable* names, int64_t& converted) {
   int64_t lines = 0;
   if (workers <= 1) {
@@ -51,16 +53,16 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
     converted = source.converted_count();
     return lines;
   }
-  ParallelIntake intake(source, options.nonumber, workers, block, table.hash_key(), table.rekeys(),
-                        names != nullptr);
+  analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, table.index_key(),
+                                   names != nullptr);
   converted = 0;
-  while (const ParallelIntake::Block* b = intake.next()) {
+  while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
     report_progress(lines, lines + b->counts.lines);
     lines += b->counts.lines;
     converted += b->counts.converted;
     counting.apply(b->found);
     if (names != nullptr) b->names.apply(*names);
-    if (table.rekeys() != b->found.rekeys()) intake.use_key(table.hash_key(), table.rekeys());
+    if (table.rekeys() != b->found.key().generation) pipeline.use_key(table.index_key());
   }
   return lines;
 }
@@ -71,7 +73,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   Failures failures;
   int workers = settings.workers;
   if (workers <= 0) {
-    const WorkerCount count = worker_count();
+    const analysis::WorkerCount count = analysis::worker_count();
     if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
     workers = count.workers;
   }
@@ -96,7 +98,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
-  WordCounting counting(table, forbidden, reject_log, options.nonumber);
+  analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
   std::optional<idn::NameTable> names;
   if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;

@@ -5,7 +5,7 @@
 // is read, which decides how a disallowed character is shown in the log.
 //
 // Invariants: once sealed, text() is followed by simd::PADDING readable spaces, so that the text
-// can be read in whole 64-byte blocks and its last word ends inside it; every decoded character
+// can be read in whole 64-byte windows and its last word ends inside it; every decoded character
 // lies inside text().
 #pragma once
 

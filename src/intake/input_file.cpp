@@ -9,6 +9,7 @@
 
 #include "intake/stream_copy.hpp"
 #include "text/file_failure.hpp"
+#include "text/posix_io.hpp"
 
 namespace intake {
 
@@ -17,11 +18,7 @@ namespace {
 constexpr char END_OF_DATA = 0x1A;
 
 int open_without_blocking(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return text::open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 }  // namespace
@@ -149,8 +146,7 @@ size_t InputFile::read(char* buffer, size_t most) {
 size_t InputFile::read_bytes(char* buffer, size_t most) {
   while (fd_ >= 0 && unread_ > 0) {
     const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
-    const ssize_t n = ::read(fd_, buffer, want);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = text::read_retrying(fd_, buffer, want);
     if (n <= 0) {
       // The data ends here; what follows is missing from it.
       read_error_ = n < 0 ? errno : text::CUT_WHILE_READ;
@@ -176,11 +172,8 @@ size_t InputFile::read_utf16(char* buffer, size_t most) {
 size_t InputFile::read_at(uint64_t offset, char* buffer, size_t most) const {
   if (fd_ < 0 || offset >= size_) return 0;
   const size_t want = size_ - offset < most ? static_cast<size_t>(size_ - offset) : most;
-  for (;;) {
-    const ssize_t n = ::pread(fd_, buffer, want, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    return n < 0 ? 0 : static_cast<size_t>(n);
-  }
+  const ssize_t n = text::pread_retrying(fd_, buffer, want, static_cast<off_t>(offset));
+  return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
 void InputFile::close() {

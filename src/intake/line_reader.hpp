@@ -22,7 +22,7 @@ std::string_view line_text(std::string_view before_lf, bool may_hold_nul = true)
 
 class LineReader {
  public:
-  // The size of a read block, and the length from which on a line whose end is not in the
+  // The size of a read buffer, and the length from which on a line whose end is not in the
   // buffer comes in pieces (see read_line_piece); a test may make them small.
   struct Sizes {
     size_t block = 1 << 20;
@@ -76,7 +76,7 @@ class LineReader {
   Sizes sizes_;
   WordEnds word_ends_ = space_word_ends();
   InputFile file_;
-  simd::PaddedBuffer buffer_;  // a read block, and the padding after it
+  simd::PaddedBuffer buffer_;  // a read buffer, and the padding after it
   size_t begin_ = 0;
   size_t end_ = 0;
   size_t first_nul_ = 0;  // of the buffer, or end_, once searched

@@ -1,11 +1,12 @@
 #include "intake/line_reader.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include "temp_dir.hpp"
 
 namespace intake {
 namespace {
@@ -14,12 +15,6 @@ namespace fs = std::filesystem;
 
 class LineReaderTest : public ::testing::Test {
  protected:
-  LineReaderTest() {
-    std::string pattern = (fs::temp_directory_path() / "line-reader-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~LineReaderTest() override { fs::remove_all(dir_); }
-
   std::vector<std::string> lines_of(const std::string& data) {
     const std::string name = (dir_ / "f").string();
     std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
@@ -34,7 +29,8 @@ class LineReaderTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"line-reader"};
+  const fs::path dir_ = temp_.path;
 };
 
 using Lines = std::vector<std::string>;

@@ -21,7 +21,7 @@ namespace intake {
 
 namespace {
 
-constexpr size_t COPY_BLOCK = 1 << 20;
+constexpr size_t COPY_READ_SIZE = 1 << 20;
 constexpr size_t LOOK_PIECE = 1 << 20;
 
 // Waits until `fd` can be read or has ended; a source that cannot be polled counts as ready.
@@ -29,17 +29,6 @@ void wait_for_data(int fd) {
   pollfd p{fd, POLLIN, 0};
   while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
   }
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // The look at the copied bytes goes on beside the copy, on a thread of its own that reads back
@@ -101,8 +90,7 @@ class LookBeside {
       }
       while (at < until && !look_.done() && !abandoned_) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_PIECE, until - at));
-        const ssize_t n = ::pread(fd_, piece.get(), want, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = text::pread_retrying(fd_, piece.get(), want, static_cast<off_t>(at));
         if (n <= 0) {
           failed_ = true;
           return;
@@ -136,13 +124,13 @@ StreamCopy failed(int fd, int error) {
 }  // namespace
 
 StreamCopy copy_stream(int source) {
-  const std::unique_ptr<char[]> block(new char[COPY_BLOCK]);  // not filled: reads fill it
+  const std::unique_ptr<char[]> buffer(new char[COPY_READ_SIZE]);  // not filled: reads fill it
   StreamCopy copy;
-  // A larger pipe lets its writer run ahead by a block. (Splicing the pipe's pages into the
+  // A larger pipe lets its writer run ahead by a read. (Splicing the pipe's pages into the
   // file saves no time: the file system copies them all the same, and slower than a write.)
   struct stat info;
   if (::fstat(source, &info) == 0 && S_ISFIFO(info.st_mode)) {
-    ::fcntl(source, F_SETPIPE_SZ, static_cast<int>(COPY_BLOCK));
+    ::fcntl(source, F_SETPIPE_SZ, static_cast<int>(COPY_READ_SIZE));
   }
   std::unique_ptr<LookBeside> look;
   // The look ends before the file it reads is closed.
@@ -153,8 +141,8 @@ StreamCopy copy_stream(int source) {
   for (;;) {
     // A FIFO opened without blocking reads as ended before its writer comes; poll waits for it.
     wait_for_data(source);
-    const ssize_t n = ::read(source, block.get(), COPY_BLOCK);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    const ssize_t n = text::read_retrying(source, buffer.get(), COPY_READ_SIZE);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n < 0) return fail(errno);
     if (n == 0) break;
     // Only the first bytes make the file, so that a stream that gives nothing makes none.
@@ -162,7 +150,9 @@ StreamCopy copy_stream(int source) {
       if ((copy.fd = text::create_unnamed_file()) < 0) return failed(-1, errno);
       look = std::make_unique<LookBeside>(copy.fd);
     }
-    if (!write_all(copy.fd, block.get(), static_cast<size_t>(n))) return fail(errno);
+    const int written =
+        text::write_all(copy.fd, std::string_view(buffer.get(), static_cast<size_t>(n)));
+    if (written != 0) return fail(written);
     copy.size += static_cast<uint64_t>(n);
     look->copied(copy.size);
   }

@@ -6,7 +6,7 @@
 // that, created under a name "sprachsieb.kopie-" and six random characters and unlinked at once,
 // with the signals held off in between.
 //
-// The copy goes through one block at a time, so it needs no more memory than reading a file.
+// The copy goes through one read at a time, so it needs no more memory than reading a file.
 // As it goes, the bytes copied are looked at (text_reading.hpp), so that the copy is not read
 // through once more only to decide how it is read.
 #pragma once

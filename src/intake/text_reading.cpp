@@ -62,7 +62,7 @@ bool is_windows_text(const CodePageLetters& letters) {
 
 namespace {
 
-constexpr size_t LOOK_BLOCK = 1 << 20;
+constexpr size_t LOOK_READ_SIZE = 1 << 20;
 constexpr char END_OF_DATA = 0x1A;
 
 bool is_continuation(char c) {
@@ -85,7 +85,7 @@ bool look_at_bytes(std::string_view data, size_t skip, PartLook& look) {
 // it checks: that one goes on over the continuation bytes after its end, as many as the next
 // part skips.
 void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook& look) {
-  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);  // not filled: reads fill it
+  const std::unique_ptr<char[]> buffer(new char[LOOK_READ_SIZE]);  // not filled: reads fill it
   const auto leading_continuations = [&](uint64_t at) {
     char head[3];
     const size_t got = file.read_at(at, head, std::min<uint64_t>(3, file.size() - at));
@@ -96,11 +96,11 @@ void look_at_part(const InputFile& file, uint64_t begin, uint64_t end, PartLook&
   size_t skipped = begin > 0 ? leading_continuations(begin) : 0;
   const size_t extension = end < file.size() ? leading_continuations(end) : 0;
   for (uint64_t at = begin; at < end;) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
-    const size_t n = file.read_at(at, block.get(), want);
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_READ_SIZE, end - at));
+    const size_t n = file.read_at(at, buffer.get(), want);
     const size_t skip = std::min(skipped, n);
     skipped -= skip;
-    if (!look_at_bytes(std::string_view(block.get(), n), skip, look)) return;
+    if (!look_at_bytes(std::string_view(buffer.get(), n), skip, look)) return;
     if (n < want) {
       look.data_ends = true;
       return;
@@ -145,11 +145,11 @@ size_t upper_byte(ByteOrder order) {
 // The code units of a UTF-16 file from `begin` to `end` (both at the start of a unit).
 void look_at_utf16_part(const InputFile& file, ByteOrder order, uint64_t begin, uint64_t end,
                         PartLook& look) {
-  const std::unique_ptr<char[]> block(new char[LOOK_BLOCK]);  // not filled: reads fill it
+  const std::unique_ptr<char[]> buffer(new char[LOOK_READ_SIZE]);  // not filled: reads fill it
   for (uint64_t at = begin; at < end;) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_BLOCK, end - at));
-    const size_t n = file.read_at(at, block.get(), want) & ~size_t{1};
-    if (!look_at_units(std::string_view(block.get(), n), upper_byte(order), look)) return;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(LOOK_READ_SIZE, end - at));
+    const size_t n = file.read_at(at, buffer.get(), want) & ~size_t{1};
+    if (!look_at_units(std::string_view(buffer.get(), n), upper_byte(order), look)) return;
     if (n < want) {
       look.data_ends = true;
       return;
@@ -233,9 +233,9 @@ TextReading decide_reading(const InputFile& file, int threads) {
   // parts that begin with a unit.
   const uint64_t first = utf16 ? UTF16_MARK_SIZE : 0;
   const uint64_t size = utf16 ? file.size() & ~uint64_t{1} : file.size();
-  // Parts of at least a few blocks, so that a small file is looked at by one thread.
+  // Parts of at least a few reads, so that a small file is looked at by one thread.
   const auto parts = static_cast<size_t>(std::clamp<uint64_t>(
-      (size - first) / (4 * LOOK_BLOCK), 1, static_cast<uint64_t>(std::max(threads, 1))));
+      (size - first) / (4 * LOOK_READ_SIZE), 1, static_cast<uint64_t>(std::max(threads, 1))));
   std::vector<PartLook> looks(parts);
   // The last part takes the bytes that do not divide evenly.
   const auto part_begin = [&](size_t i) -> uint64_t {

@@ -1,7 +1,6 @@
 #include "intake/text_reading.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "intake/utf16_decoding.hpp"
+#include "temp_dir.hpp"
 
 namespace intake {
 namespace {
@@ -52,14 +52,8 @@ namespace fs = std::filesystem;
 
 // A file named "text" in a fresh temporary directory, which goes when the test ends.
 struct TempFile {
-  TempFile() {
-    std::string pattern = (fs::temp_directory_path() / "text-reading-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    path = (dir / "text").string();
-  }
-  ~TempFile() { fs::remove_all(dir); }
-  fs::path dir;
-  std::string path;
+  test_support::TempDir dir{"text-reading"};
+  std::string path = (dir.path / "text").string();
 };
 
 // The look at a file in parts, by several threads, decides as the look by one thread does,

@@ -7,7 +7,7 @@ namespace intake {
 namespace {
 
 // Without markup removal, lines go on many at a time: those that stand whole in the next 16 KiB
-// of the read block, a piece that stays in the processor's caches while it is cut and converted.
+// of the read buffer, a piece that stays in the processor's caches while it is cut and converted.
 constexpr size_t WHOLE_LINES_WINDOW = 1 << 14;
 // A piece of converted text is handed on once it has grown to this size, so that extraction
 // reads it while it is still in the caches.

@@ -3,7 +3,7 @@
 // without markup when asked, without a hyphen at its end) and converts it, and hands the result
 // on in pieces of converted text (converted_text.hpp) that together are the whole text: the
 // prepared lines joined by one space each. A long line is taken in pieces, so that no more than
-// about two read blocks of the file are held at a time, or one longer word.
+// about two read buffers of the file are held at a time, or one longer word.
 //
 // The file is opened as the text to analyse (InputFile::open_text): "-" is standard input, and a
 // stream is read as the regular file its bytes would make. A file that cannot be opened reads as
@@ -68,7 +68,7 @@ class TextSource {
   bool add_carried(TextBlock& out, size_t fill);
   // Adds a prepared part of a line, or begins to share it out over blocks.
   void add_part(TextBlock& out, std::string_view prepared, bool goes_on, size_t fill);
-  // The next lines with markup: whole lines, a line that the read block does not hold whole, or
+  // The next lines with markup: whole lines, a line that the read buffer does not hold whole, or
   // the first piece of a long line, which is held.
   void frame_marked(TextBlock& out, size_t fill);
 

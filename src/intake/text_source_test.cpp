@@ -1,30 +1,22 @@
 #include "intake/text_source.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "temp_dir.hpp"
+
 namespace intake {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A file named "text" in a fresh temporary directory, which goes when the test ends.
 struct TempFile {
-  TempFile() {
-    std::string pattern = (fs::temp_directory_path() / "text-source-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-    path = (dir / "text").string();
-  }
-  ~TempFile() { fs::remove_all(dir); }
-  fs::path dir;
-  std::string path;
+  test_support::TempDir dir{"text-source"};
+  std::string path = (dir.path / "text").string();
 };
 
 // What extraction can see of the converted text: its words, and each decoded character with

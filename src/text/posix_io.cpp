@@ -46,6 +46,22 @@ int open_retrying(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+ssize_t read_retrying(int fd, void* buffer, size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+ssize_t pread_retrying(int fd, void* buffer, size_t size, off_t offset) {
+  ssize_t n;
+  do {
+    n = ::pread(fd, buffer, size, offset);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
 int fill_random(void* bytes, size_t size) {
   auto* at = static_cast<unsigned char*>(bytes);
   size_t got = 0;

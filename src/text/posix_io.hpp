@@ -14,6 +14,9 @@ namespace text {
 int write_all(int fd, std::string_view a, std::string_view b = {});
 // open(2); returns the descriptor, or -1 with errno set.
 int open_retrying(const char* path, int flags, mode_t mode = 0);
+// read(2) and pread(2); return the bytes read, 0 at the end, or -1 with errno set.
+ssize_t read_retrying(int fd, void* buffer, size_t size);
+ssize_t pread_retrying(int fd, void* buffer, size_t size, off_t offset);
 // Fills `size` bytes from the system's random source. Returns 0, or why the source failed; the
 // bytes not filled are then left as they were.
 int fill_random(void* bytes, size_t size);

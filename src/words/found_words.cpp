@@ -2,13 +2,10 @@
 
 #include <cstring>
 
-#include "simd/padding.hpp"
-
 namespace words {
 
-void FoundWords::clear(std::string_view text, const HashKey& key, int64_t rekeys) {
+void FoundWords::clear(std::string_view text, const IndexKey& key) {
   key_ = key;
-  rekeys_ = rekeys;
   text_ = text.data();
   text_size_ = text.size();
   candidates_.clear();
@@ -33,7 +30,7 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     const WordSpan& w = words[i];
     const uintptr_t offset = reinterpret_cast<uintptr_t>(w.bytes) - text;
     if (offset < text_size_) {
-      out[i] = WordTable::hashed_word(key_, w.bytes, w.length, offset, false);
+      out[i] = WordTable::hashed_word(key_.key, w.bytes, w.length, offset, false);
       continue;
     }
     out[i].place = word_place(copies_.size(), true, w.length);
@@ -41,13 +38,13 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     copied = true;
   }
   copied_ = copies_.size();
-  copies_.append(simd::WINDOW_SIZE, '\0');
+  copies_.append(READABLE_FROM_WORD, '\0');
   if (!copied) return;
   for (size_t i = 0; i < n; ++i) {
     if (!place_in_second(out[i].place)) continue;
     const size_t copy = place_offset(out[i].place);
-    out[i] =
-        WordTable::hashed_word(key_, copies_.data() + copy, place_length(out[i].place), copy, true);
+    out[i] = WordTable::hashed_word(key_.key, copies_.data() + copy, place_length(out[i].place),
+                                    copy, true);
   }
 }
 

@@ -24,21 +24,20 @@ class FoundWords final : public WordSink {
   explicit FoundWords(FormatRejected format) : format_(format) {}
 
   // Forgets what was found (keeping the room for it) before the words of `text` are recorded:
-  // the bytes of the piece, which its padding follows. Their hashes are made under `key`, the
-  // key of the table's index that `rekeys` names.
-  void clear(std::string_view text, const HashKey& key, int64_t rekeys);
+  // the bytes of the piece, which its padding follows. Their hashes are made under `key`, a key
+  // of the table's index.
+  void clear(std::string_view text, const IndexKey& key);
 
   void count(const WordSpan* words, size_t n) override;
   void reject(std::string_view character, uint32_t code, std::string_view word) override;
   // Kept for the one who applies the outcomes, who examines the word over the pieces.
   void add_word_part(const WordPart& part) override;
 
-  // Candidates in the text (the first range for register_hashed_words) or in copies().
+  // Candidates in the text (the first range for register_found_words) or in copies().
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
   const char* copies() const { return copies_.data(); }
-  const HashKey& key() const { return key_; }
-  int64_t rekeys() const { return rekeys_; }
+  const IndexKey& key() const { return key_; }
   const std::string& rejected_entries() const { return rejected_; }
   // The parts of words that go on over the piece's ends: those that come before every other
   // outcome (the rest of a word of the piece before), and those after them. Their bytes stand
@@ -50,8 +49,7 @@ class FoundWords final : public WordSink {
   const FormatRejected format_;
   const char* text_ = nullptr;
   size_t text_size_ = 0;
-  HashKey key_{};
-  int64_t rekeys_ = 0;
+  IndexKey key_{};
   std::vector<HashedWord> candidates_;
   std::string copies_;  // hyphen variants back to back, and the padding after the last
   size_t copied_ = 0;   // of them, without the padding

@@ -37,10 +37,10 @@ TEST(FoundWords, PlacesReachBeyondFourGigabytes) {
   spans.push_back({variant, 5});
   FoundWords found(no_entries);
   WordTable table(100, HashKey{{1, 2, 3, 4}});
-  found.clear(std::string_view(text, SIZE - 64), table.hash_key(), table.rekeys());
+  found.clear(std::string_view(text, SIZE - 64), table.index_key());
   found.count(spans.data(), spans.size());
-  table.register_hashed_words(found.text(), found.copies(), found.candidates().data(),
-                              found.candidates().size(), found.rekeys(), nullptr);
+  table.register_found_words(found.text(), found.copies(), found.candidates().data(),
+                             found.candidates().size(), found.key().generation, nullptr);
   ::munmap(map, SIZE);
   ASSERT_EQ(table.size(), 6);
   for (size_t i = 0; i < 5; ++i) {

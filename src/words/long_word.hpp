@@ -1,4 +1,4 @@
-// A word that comes in parts (a long line is cut inside a word that has no end in a read block),
+// A word that comes in parts (a long line is cut inside a word that has no end in a read buffer),
 // examined as a word of the text is, without being held whole. Kept as it goes is what the rules
 // need: the kinds of its bytes, its last disallowed character, and its short form, the word
 // without all but its last 63 hyphens, while it has at most 63 other bytes: its variants of up to

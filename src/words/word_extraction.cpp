@@ -48,7 +48,7 @@ constexpr size_t WINDOW_WORDS = simd::WINDOW_SIZE / 2 + 1;
 constexpr size_t VARIANT_ROOM = BATCH * simd::WINDOW_SIZE;
 
 // The candidates to count, in their order, and the room for hyphen variants, which are made
-// here: each with the readable padding that register_words asks for.
+// here: each with the readable bytes that word_span.hpp asks for.
 struct Candidates {
   WordSpan span[BATCH];
   size_t count = 0;

@@ -11,6 +11,7 @@
 #include "text/byte_sets.hpp"
 #include "words/candidate_rules.hpp"
 #include "words/long_word.hpp"
+#include "words/word_table.hpp"
 
 namespace words {
 namespace {

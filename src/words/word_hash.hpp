@@ -13,6 +13,14 @@ struct HashKey {
   uint64_t word[4];
 };
 
+// A key of the word table's index with its generation: the number of times the index had taken
+// a new key when it took this one. Hashes made under one key on another thread are of use only
+// while the index still has the same generation.
+struct IndexKey {
+  HashKey key;
+  int64_t generation = 0;
+};
+
 // A key from the system's random source.
 HashKey random_hash_key();
 // A key that follows from `key` and looks unrelated to it, for a table whose key was given.

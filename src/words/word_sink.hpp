@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "words/word_table.hpp"
+#include "words/word_span.hpp"
 
 namespace words {
 
@@ -32,7 +32,7 @@ class WordBytes {
 class WordSink {
  public:
   virtual ~WordSink() = default;
-  // `words` as register_words takes them: at most 63 bytes each, readable in whole blocks.
+  // `words` as word_span.hpp hands them on.
   virtual void count(const WordSpan* words, size_t n) = 0;
   // `character` is the disallowed character nearest the end of `word`, as it stands in the word
   // (one byte, or a whole UTF-8 or decoded character); `code` its value.

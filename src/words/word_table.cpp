@@ -10,6 +10,10 @@ namespace words {
 namespace {
 
 constexpr int INITIAL_SLOT_BITS = 12;
+// Words whose index slots are requested from memory together, before their lookups.
+constexpr size_t PREFETCH_GROUP = 64;
+// How far ahead of its lookup the index slot of a hashed word is requested.
+constexpr size_t PREFETCH_AHEAD = 16;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 // Far beyond the displacements of random keys at half load (one in 0.82^d of the words is
@@ -17,36 +21,6 @@ constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 constexpr size_t MAX_DISPLACEMENT = 128;
 // The position of a word that was refused: it is remembered, but not in the order.
 constexpr uint32_t REFUSED = UINT32_MAX;
-
-uint64_t chunk(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-static_assert(std::endian::native == std::endian::little, "chunks are read little-endian");
-
-// The low `n` bytes of a chunk, for n = 0 to 8.
-constexpr uint64_t low_bytes(uint64_t v, size_t n) {
-  return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
-}
-
-// For a head of n bytes (0 to 16): the masks of its two chunks.
-struct HeadMasks {
-  uint64_t m[17][2];
-  constexpr const uint64_t* operator[](size_t n) const { return m[n]; }
-};
-
-constexpr HeadMasks make_head_masks() {
-  HeadMasks masks{};
-  for (size_t n = 0; n <= 16; ++n) {
-    masks.m[n][0] = low_bytes(~uint64_t{0}, std::min<size_t>(n, 8));
-    masks.m[n][1] = low_bytes(~uint64_t{0}, n < 8 ? 0 : n - 8);
-  }
-  return masks;
-}
-
-constexpr HeadMasks HEAD_MASKS = make_head_masks();
 
 uint64_t big_endian_chunk(const char* p) {
   return __builtin_bswap64(chunk(p));
@@ -61,32 +35,13 @@ WordTable::WordTable(int64_t capacity) : WordTable(capacity, random_hash_key()) 
 WordTable::WordTable(int64_t capacity, const HashKey& key)
     : key_(key), key_given_(true), capacity_(capacity) {
   slots_.assign(size_t{1} << INITIAL_SLOT_BITS, Slot{});
-  index_shift_ = 64 - INITIAL_SLOT_BITS;
+  index_shift_ = HASH_BITS - INITIAL_SLOT_BITS;
 }
 
 void WordTable::take_new_key() {
   key_ = key_given_ ? next_hash_key(key_) : random_hash_key();
   ++rekeys_;
 }
-
-namespace {
-
-// Masks instead of branches on the length, which varies from word to word.
-[[gnu::always_inline]] inline void padded_head(const char* word, size_t length, uint64_t* head) {
-  const size_t n = std::min<size_t>(length, 16);
-  head[0] = chunk(word) & HEAD_MASKS[n][0];
-  head[1] = chunk(word + 8) & HEAD_MASKS[n][1];
-}
-
-[[gnu::always_inline]] inline uint64_t padded_hash(const HashKey& key, const char* word,
-                                                   size_t length, const uint64_t* head) {
-  uint64_t h = hash_head(key, head[0], head[1]);
-  for (size_t at = 16; at < length; at += 8)
-    h = hash_next(key, h, low_bytes(chunk(word + at), length - at));
-  return h;
-}
-
-}  // namespace
 
 // Inlined into the registration loops, where it is the common case.
 [[gnu::always_inline]] inline WordTable::Key WordTable::padded_word_key(const char* word,
@@ -97,17 +52,10 @@ namespace {
   return key;
 }
 
-HashedWord WordTable::hashed_word(const HashKey& key, const char* word, size_t length,
-                                  size_t offset, bool in_second) {
-  uint64_t head[2];
-  padded_head(word, length, head);
-  return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
-}
-
 WordTable::Key WordTable::word_key(std::string_view word) const {
   // A copy with the room that padded_word_key reads.
-  char padded[128] = {};
-  std::memcpy(padded, word.data(), std::min<size_t>(word.size(), 64));
+  char padded[READABLE_FROM_WORD] = {};
+  std::memcpy(padded, word.data(), std::min(word.size(), READABLE_FROM_WORD));
   return padded_word_key(padded, word.size());
 }
 
@@ -124,7 +72,7 @@ uint64_t WordTable::stored_hash(const Slot& slot) const {
 // hash points.
 bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
   slots_.assign(slot_count, Slot{});
-  index_shift_ = 64 - std::countr_zero(slot_count);
+  index_shift_ = HASH_BITS - std::countr_zero(slot_count);
   const size_t mask = slot_count - 1;
   for (const Slot& slot : old) {
     if (slot.id_plus_one == 0) continue;
@@ -248,11 +196,10 @@ Registration WordTable::register_word(std::string_view word, const NewWordFilter
 void WordTable::register_words(const WordSpan* words, size_t count, const NewWordFilter* filter) {
   // In groups whose index slots are requested from memory first, so that their lookups overlap
   // instead of waiting one after the other.
-  constexpr size_t GROUP = 64;
-  Key keys[GROUP];
-  for (size_t at = 0; at < count; at += GROUP) {
+  Key keys[PREFETCH_GROUP];
+  for (size_t at = 0; at < count; at += PREFETCH_GROUP) {
     const WordSpan* group = words + at;
-    const size_t n = std::min(GROUP, count - at);
+    const size_t n = std::min(PREFETCH_GROUP, count - at);
     for (size_t i = 0; i < n; ++i) {
       keys[i] = padded_word_key(group[i].bytes, group[i].length);
       __builtin_prefetch(slots_.data() + home_slot(keys[i].hash));
@@ -269,22 +216,24 @@ void WordTable::register_words(const WordSpan* words, size_t count, const NewWor
   }
 }
 
-void WordTable::register_hashed_words(const char* first, const char* second,
-                                      const HashedWord* words, size_t count, int64_t rekeys,
-                                      const NewWordFilter* filter) {
+void WordTable::register_found_words(const char* first, const char* second, const HashedWord* words,
+                                     size_t count, int64_t generation,
+                                     const NewWordFilter* filter) {
   // The index slot of a word some places ahead is requested from memory while this one is
-  // looked up, so that the lookups overlap.
-  constexpr size_t AHEAD = 16;
+  // looked up, so that the lookups overlap. (Groups, as register_words has them, were measured
+  // slower here, where the hashes are made already.)
   const auto bytes_of = [&](const HashedWord& w) {
     return (place_in_second(w.place) ? second : first) + place_offset(w.place);
   };
   size_t i = 0;
-  if (rekeys == rekeys_) {
-    for (size_t j = 0; j < std::min(AHEAD, count); ++j) {
+  if (generation == rekeys_) {
+    for (size_t j = 0; j < std::min(PREFETCH_AHEAD, count); ++j) {
       __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
     }
-    for (; i < count && rekeys_ == rekeys; ++i) {
-      if (i + AHEAD < count) __builtin_prefetch(slots_.data() + home_slot(words[i + AHEAD].hash));
+    for (; i < count && rekeys_ == generation; ++i) {
+      if (i + PREFETCH_AHEAD < count) {
+        __builtin_prefetch(slots_.data() + home_slot(words[i + PREFETCH_AHEAD].hash));
+      }
       const char* word = bytes_of(words[i]);
       Key key;
       const size_t length = place_length(words[i].place);

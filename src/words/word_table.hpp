@@ -25,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "words/word_chunks.hpp"
 #include "words/word_hash.hpp"
+#include "words/word_span.hpp"
 
 namespace words {
 
@@ -45,33 +47,6 @@ class NewWordFilter {
   ~NewWordFilter() = default;
 };
 
-// A word of at most 63 bytes; the 64 bytes from its first on must be readable.
-struct WordSpan {
-  const char* bytes;
-  size_t length;
-};
-
-// A word found on another thread, with its hash under a key of the table's index (see
-// WordTable::hashed_word), and its place: its bytes stand at an offset in the first of two
-// ranges or in the second, followed by 64 readable bytes. A place holds any offset a range of
-// memory can have, so that no size of a block's text or copies can wrap it.
-struct HashedWord {
-  uint64_t hash;
-  uint64_t place;  // offset << 8 | in the second range << 7 | length
-};
-constexpr uint64_t word_place(size_t offset, bool in_second, size_t length) {
-  return uint64_t{offset} << 8 | uint64_t{in_second} << 7 | length;
-}
-constexpr size_t place_offset(uint64_t place) {
-  return static_cast<size_t>(place >> 8);
-}
-constexpr bool place_in_second(uint64_t place) {
-  return ((place >> 7) & 1) != 0;
-}
-constexpr size_t place_length(uint64_t place) {
-  return static_cast<size_t>(place & 0x7F);
-}
-
 class WordTable {
  public:
   // An empty table for up to `capacity` words, its index keyed at random.
@@ -83,21 +58,25 @@ class WordTable {
   // Counts `word`; a word that is not in the table yet is added only when `filter` is null or
   // accepts it, and the table has room. A refused word is remembered and refused again without
   // asking.
-  // REQUIRES: word has at most 63 bytes.
+  // REQUIRES: word has at most MAX_WORD_LENGTH bytes.
   Registration register_word(std::string_view word, const NewWordFilter* filter = nullptr);
-  // Registers the words in their order, as register_word does one by one.
-  // REQUIRES: as register_word, and the 64 bytes from each word's first are readable.
-  void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
-
-  // The key of the index, and the number of times it was replaced so far, which names it.
-  const HashKey& hash_key() const { return key_; }
-  // The hash of a word under `key`, on any thread. REQUIRES: as register_words.
+  // The key of the index with its generation.
+  IndexKey index_key() const { return IndexKey{key_, rekeys_}; }
+  // The hash of a word under `key`, on any thread.
+  // REQUIRES: word as word_span.hpp hands it on.
   static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, size_t offset,
-                                bool in_second);
-  // Registers the words in their order, as register_words does; their hashes were made under
-  // the key that `rekeys` names, and are made anew when the index has another.
-  void register_hashed_words(const char* first, const char* second, const HashedWord* words,
-                             size_t count, int64_t rekeys, const NewWordFilter* filter);
+                                bool in_second) {
+    uint64_t head[2];
+    padded_head(word, length, head);
+    return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
+  }
+  // Registers the words in their order, as register_word does one by one.
+  // REQUIRES: words as word_span.hpp hands them on.
+  void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
+  // The same for words found on another thread; their hashes were made under the key of
+  // `generation`, and are made anew when the index has another.
+  void register_found_words(const char* first, const char* second, const HashedWord* words,
+                            size_t count, int64_t generation, const NewWordFilter* filter);
 
   int64_t size() const { return static_cast<int64_t>(order_.size()); }
   // Whether a new word arrived when the table was full.
@@ -119,6 +98,8 @@ class WordTable {
   int64_t rekeys() const { return rekeys_; }
 
  private:
+  // The bits of a word's hash; the upper ones pick its slot.
+  static constexpr int HASH_BITS = 64;
   struct Entry {
     uint32_t offset;  // of its bytes in the arena
     uint8_t length;
@@ -168,7 +149,7 @@ class WordTable {
   std::vector<int64_t> counts_;    // by position: the count
   // Open-addressing index from a word to its id, found from the upper bits of the word's hash.
   std::vector<Slot> slots_;
-  int index_shift_ = 64;  // the hash shifted by this gives the slot where a lookup starts
+  int index_shift_ = HASH_BITS;  // the hash shifted by this gives the slot where a lookup starts
   HashKey key_;
   bool key_given_ = false;
   int64_t capacity_;

@@ -281,10 +281,10 @@ TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
   }
   WordTable t(MAX_WORDS, key);
   const size_t half = hashed.size() / 2;
-  t.register_hashed_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
+  t.register_found_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
   EXPECT_GE(t.rekeys(), 1);
-  t.register_hashed_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half,
-                          0, nullptr);
+  t.register_found_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half, 0,
+                         nullptr);
   ASSERT_EQ(entries(t), literal);
 }
 
@@ -302,7 +302,7 @@ TEST(WordTable, ADegenerateKeyIsLeftBehind) {
 TEST(WordTable, EachDefaultTableDrawsItsOwnKey) {
   WordTable a;
   WordTable b;
-  EXPECT_NE(std::memcmp(a.hash_key().word, b.hash_key().word, sizeof a.hash_key().word), 0);
+  EXPECT_NE(std::memcmp(a.index_key().key.word, b.index_key().key.word, sizeof(HashKey)), 0);
   for (int i = 0; i < 20000; ++i) a.register_word(std::to_string(i));
   EXPECT_EQ(a.size(), 20000);
   EXPECT_EQ(a.rekeys(), 0);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   driver::run_analysis(arguments, one);
   std::string whole;
   for (const char* name : WRITTEN) whole += file_bytes(name) + '\0';
-  // Small read blocks, and long lines from 32 bytes on, so that lines come in pieces.
+  // Small read buffers, and long lines from 32 bytes on, so that lines come in pieces.
   driver::AnalysisSettings small = one;
   small.sizes = {64 + static_cast<size_t>(flags >> 2), 32};
   driver::run_analysis(arguments, small);

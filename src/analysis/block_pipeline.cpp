@@ -1,11 +1,11 @@
-#include "analysis/parallel_intake.hpp"
+#include "analysis/block_pipeline.hpp"
 
 #include <algorithm>
 
 #include "idn/idn_words.hpp"
 #include "words/word_extraction.hpp"
 
-namespace driver {
+namespace analysis {
 
 namespace {
 
@@ -13,23 +13,21 @@ constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
 
 }  // namespace
 
-ParallelIntake::ParallelIntake(intake::TextSource& source, bool nonumber, int workers,
-                               size_t block_fill, const words::HashKey& key, int64_t rekeys,
-                               bool idn)
+BlockPipeline::BlockPipeline(intake::TextSource& source, bool nonumber, int workers,
+                             size_t block_fill, const words::IndexKey& key, bool idn)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
       // Two blocks for each worker, one it works on and one waiting for the consumer, up to a
       // bound that keeps memory flat: more than that only wait longer.
       ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
-      key_(key),
-      rekeys_(rekeys) {
+      key_(key) {
   for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
-ParallelIntake::~ParallelIntake() {
+BlockPipeline::~BlockPipeline() {
   {
     std::lock_guard lock(state_);
     stopping_ = true;
@@ -39,7 +37,7 @@ ParallelIntake::~ParallelIntake() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-bool ParallelIntake::frame(uint64_t& sequence, words::HashKey& key, int64_t& rekeys) {
+bool BlockPipeline::frame(uint64_t& sequence, words::IndexKey& key) {
   std::lock_guard framing(framing_);
   if (source_ended_) return false;
   sequence = framed_;
@@ -48,7 +46,6 @@ bool ParallelIntake::frame(uint64_t& sequence, words::HashKey& key, int64_t& rek
     slot_free_.wait(lock, [&] { return stopping_ || sequence < taken_ + ring_.size(); });
     if (stopping_) return false;
     key = key_;
-    rekeys = rekeys_;
   }
   Slot& slot = ring_[sequence % ring_.size()];
   for (;;) {
@@ -72,13 +69,12 @@ bool ParallelIntake::frame(uint64_t& sequence, words::HashKey& key, int64_t& rek
   return true;
 }
 
-void ParallelIntake::work() {
+void BlockPipeline::work() {
   uint64_t sequence = 0;
-  words::HashKey key;
-  int64_t rekeys = 0;
-  while (frame(sequence, key, rekeys)) {
+  words::IndexKey key;
+  while (frame(sequence, key)) {
     Slot& slot = ring_[sequence % ring_.size()];
-    find_words(slot, key, rekeys);
+    find_words(slot, key);
     {
       std::lock_guard lock(state_);
       slot.ready = true;
@@ -87,35 +83,34 @@ void ParallelIntake::work() {
   }
 }
 
-void ParallelIntake::find_words(Slot& slot, const words::HashKey& key, int64_t rekeys) {
-  Block& block = slot.done;
-  block.counts = slot.framed.convert(block.text);
-  block.found.clear(block.text.text(), key, rekeys);
-  words::extract_words(block.text, nonumber_, block.found);
-  if (block.text.keeps_idn_text()) {
-    block.names.clear();
-    idn::extract_names(block.text.idn_text(), block.text.text(), nonumber_, block.names,
-                       block.text.begins_in_word(), block.text.ends_in_word());
+void BlockPipeline::find_words(Slot& slot, const words::IndexKey& key) {
+  Findings& findings = slot.done;
+  findings.counts = slot.framed.convert(findings.text);
+  findings.found.clear(findings.text.text(), key);
+  words::extract_words(findings.text, nonumber_, findings.found);
+  if (findings.text.keeps_idn_text()) {
+    findings.names.clear();
+    idn::extract_names(findings.text.idn_text(), findings.text.text(), nonumber_, findings.names,
+                       findings.text.begins_in_word(), findings.text.ends_in_word());
   }
 }
 
-void ParallelIntake::resolve_markup(Slot& slot) {
+void BlockPipeline::resolve_markup(Slot& slot) {
   intake::TextBlock& framed = slot.framed;
   // Each line starts by forgetting where what is open began: only what is open counts.
   if (framed.guessed() && framed.markup_start().open != markup_.open) {
     framed.set_markup_start(markup_);
-    find_words(slot, slot.done.found.key(), slot.done.found.rekeys());
+    find_words(slot, slot.done.found.key());
   }
   markup_ = framed.markup_end();
 }
 
-void ParallelIntake::use_key(const words::HashKey& key, int64_t rekeys) {
+void BlockPipeline::use_key(const words::IndexKey& key) {
   std::lock_guard lock(state_);
   key_ = key;
-  rekeys_ = rekeys;
 }
 
-const ParallelIntake::Block* ParallelIntake::next() {
+const BlockPipeline::Findings* BlockPipeline::next() {
   std::unique_lock lock(state_);
   if (holding_) {
     ring_[taken_ % ring_.size()].ready = false;
@@ -136,4 +131,4 @@ const ParallelIntake::Block* ParallelIntake::next() {
   return &slot.done;
 }
 
-}  // namespace driver
+}  // namespace analysis

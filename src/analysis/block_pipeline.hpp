@@ -1,0 +1,107 @@
+// The analysis on worker threads: the text source frames the text into blocks
+// (intake/text_block.hpp), workers convert each block and find its words
+// (words/found_words.hpp), and the findings are handed on to the one consumer in the order of
+// the text, which counts them.
+//
+// Thread safety and ownership: the text source is read only under framing_, by one worker at a
+// time, so blocks are framed in order and numbered by it; block n lives in slot n % ring size.
+// A slot belongs to the worker that framed into it until it sets `ready` under state_; from then
+// on to the consumer, until its next call of next() hands the slot back (taken_ moves on and a
+// framing worker may take it). At most the ring's size of blocks are in flight, so memory stays
+// bounded whatever the size of the input. next() and use_key() are called from the consumer's
+// thread only; the findings next() returns are read by it alone.
+//
+// The markup state of -nohtml: a block's marked lines start from the state at the end of the
+// block before, known only once that block is converted. A worker that frames ahead therefore
+// converts from a guess (the state framing left); the consumer, which takes blocks in order and
+// so knows the true state, converts a block again when its guess was wrong, and publishes the
+// state at the end of every block it took (resolved_). The parts of a long line need the true
+// state before they can be framed at all: the framing worker waits for it.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "idn/found_names.hpp"
+#include "intake/converted_text.hpp"
+#include "intake/text_block.hpp"
+#include "intake/text_source.hpp"
+#include "sidefiles/reject_log.hpp"
+#include "words/found_words.hpp"
+#include "words/word_hash.hpp"
+
+namespace analysis {
+
+class BlockPipeline {
+ public:
+  // What one block of the text gave.
+  struct Findings {
+    intake::ConvertedText text;
+    words::FoundWords found{sidefiles::append_rejected_word};  // its candidates stand in `text`
+    intake::TextBlock::Counts counts;
+    idn::FoundNames names;  // with -idn
+  };
+
+  // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
+  // `block_fill`: the bytes of the input from which on a block is complete. Candidates are hashed
+  // under `key`, the key of the table's index. `idn`: the blocks' texts carry the second conversion
+  // for names.
+  BlockPipeline(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
+                const words::IndexKey& key, bool idn = false);
+  BlockPipeline(const BlockPipeline&) = delete;
+  BlockPipeline& operator=(const BlockPipeline&) = delete;
+  // Stops the workers, also before the end of the text.
+  ~BlockPipeline();
+
+  // The findings of the next block in the order of the text, or null after the last. Valid
+  // until the next call.
+  const Findings* next();
+  // Blocks framed from now on are hashed under this key (the index took a new one).
+  void use_key(const words::IndexKey& key);
+
+ private:
+  struct Slot {
+    intake::TextBlock framed;
+    Findings done;
+    bool ready = false;
+  };
+
+  void work();
+  // Frames the next block under framing_; false once the text has ended or the run stops.
+  bool frame(uint64_t& sequence, words::IndexKey& key);
+
+  // With -nohtml: the markup state at the end of the blocks taken so far, which the next block
+  // must start with; a block that guessed another is converted again here.
+  void resolve_markup(Slot& slot);
+  void find_words(Slot& slot, const words::IndexKey& key);
+
+  intake::TextSource& source_;
+  const bool nonumber_;
+  const size_t block_fill_;
+  std::vector<Slot> ring_;  // block n in slot n % size
+
+  std::mutex framing_;         // taken by the worker that frames the next block
+  uint64_t framed_ = 0;        // blocks framed; guarded by framing_
+  bool source_ended_ = false;  // guarded by framing_
+
+  std::mutex state_;
+  std::condition_variable slot_free_;
+  std::condition_variable block_ready_;
+  uint64_t taken_ = 0;                 // blocks the consumer is done with
+  bool holding_ = false;               // the consumer holds block taken_
+  uint64_t block_count_ = UINT64_MAX;  // known once the text has ended
+  bool stopping_ = false;
+  uint64_t resolved_ = 0;                // blocks whose markup state at their end is known
+  intake::MarkupState resolved_markup_;  // at the end of them
+  intake::MarkupState markup_;           // the same, the consumer's own
+  std::condition_variable markup_resolved_;
+  words::IndexKey key_;  // guarded by state_
+
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace analysis
