@@ -147,11 +147,10 @@ void BM_GapSortMillion(benchmark::State& state) {
 BENCHMARK(BM_GapSortMillion)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ForbiddenLookup(benchmark::State& state) {
-  sidefiles::ForbiddenList list;
+  sidefiles::ForbiddenListBuilder builder;
   std::mt19937 r(4);
-  for (int i = 0; i < 100000; ++i)
-    sidefiles::add_forbidden_line(list, "eintrag" + std::to_string(r()) + "wort");
-  sidefiles::finish_forbidden_list(list);
+  for (int i = 0; i < 100000; ++i) builder.add_line("eintrag" + std::to_string(r()) + "wort");
+  const sidefiles::ForbiddenList list = std::move(builder).finish();
   std::vector<std::string> probes;
   for (int i = 0; i < 10000; ++i) probes.push_back("wort" + std::to_string(r() % 100000));
   for (auto _ : state) {
@@ -177,15 +176,15 @@ std::string syllable_word(std::mt19937& r) {
 
 // The cost of one lookup for a list of range(0) entries: the same words are looked up in each.
 void BM_ForbiddenLookupByListSize(benchmark::State& state) {
-  sidefiles::ForbiddenList list;
+  sidefiles::ForbiddenListBuilder builder;
   std::mt19937 r(5);
   for (int64_t i = 0; i < state.range(0); ++i) {
     std::string entry = syllable_word(r);
     if (i % 3 == 0) entry += "-" + std::to_string(i);
     if (i % 5 == 0) entry = "  " + entry + (i % 2 ? ".de" : ".com");
-    sidefiles::add_forbidden_line(list, entry);
+    builder.add_line(entry);
   }
-  sidefiles::finish_forbidden_list(list);
+  const sidefiles::ForbiddenList list = std::move(builder).finish();
   std::mt19937 p(6);
   std::vector<std::string> probes;
   for (int i = 0; i < 100000; ++i) {

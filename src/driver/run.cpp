@@ -85,8 +85,8 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   const bool opened = !name_missing && source.open_error() == 0;
 
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
-  failures.report(forbidden.read_failure);
-  report_forbidden_count(forbidden.entry_count);
+  failures.report(forbidden.read_failure());
+  report_forbidden_count(forbidden.entry_count());
   if (name_missing) failures.report(missing_name_text());
 
   // Reading, conversion and extraction go together, a piece of the text at a time; each phase
@@ -109,7 +109,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
     failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});
   }
   // Results of a part of the text, or found with a part of the list, would pass for whole ones.
-  const bool write_files = opened && read_error == 0 && !forbidden.read_in_part;
+  const bool write_files = opened && read_error == 0 && !forbidden.read_in_part();
   if (write_files) {
     sidefiles::create_absent_forbidden_list();
     failures.report(sidefiles::close_reject_log(reject_log));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "intake/text_conversion.hpp"
 #include "text/text_file.hpp"
@@ -19,7 +20,8 @@ constexpr size_t WHOLE_LINES_WINDOW = 1 << 16;
 // follows them, and a line left empty is skipped.
 class ConvertedLine {
  public:
-  explicit ConvertedLine(ForbiddenList& list) : list_(list) {}
+  ConvertedLine(SubstringIndex& index, int64_t& entry_count)
+      : index_(index), entry_count_(entry_count) {}
   void add(std::string_view piece) {
     const size_t text_end = piece.find_last_not_of(' ');
     if (text_end == std::string_view::npos) {
@@ -30,28 +32,29 @@ class ConvertedLine {
     if (!has_text_) b = piece.find_first_not_of(' ');
     static constexpr std::string_view SPACES = "                                ";
     for (; held_spaces_ > 0; held_spaces_ -= std::min(held_spaces_, SPACES.size())) {
-      append_to_entry(list_.index, SPACES.substr(0, std::min(held_spaces_, SPACES.size())));
+      index_.append_to_entry(SPACES.substr(0, std::min(held_spaces_, SPACES.size())));
     }
-    append_to_entry(list_.index, piece.substr(b, text_end + 1 - b));
+    index_.append_to_entry(piece.substr(b, text_end + 1 - b));
     held_spaces_ = piece.size() - text_end - 1;
     has_text_ = true;
   }
   // Returns false when the line is ignored.
   bool end() {
     if (!has_text_) return false;
-    end_entry(list_.index);
-    ++list_.entry_count;
+    index_.end_entry();
+    ++entry_count_;
     return true;
   }
 
  private:
-  ForbiddenList& list_;
+  SubstringIndex& index_;
+  int64_t& entry_count_;
   bool has_text_ = false;
   size_t held_spaces_ = 0;
 };
 
-bool add_converted_line(ForbiddenList& list, std::string_view entry) {
-  ConvertedLine line(list);
+bool add_converted_line(SubstringIndex& index, int64_t& entry_count, std::string_view entry) {
+  ConvertedLine line(index, entry_count);
   line.add(entry);
   return line.end();
 }
@@ -82,9 +85,9 @@ size_t unfinished_character(std::string_view piece) {
 
 // Adds the next line, read in pieces so that a long one is not held whole. A piece cut inside a
 // word may end inside a UTF-8 character: its first bytes wait for the rest in the next piece.
-void add_line_in_pieces(ForbiddenList& list, intake::LineReader& reader,
-                        intake::TextReading reading) {
-  ConvertedLine line(list);
+void add_line_in_pieces(SubstringIndex& index, int64_t& entry_count, std::string& scratch,
+                        intake::LineReader& reader, intake::TextReading reading) {
+  ConvertedLine line(index, entry_count);
   std::string carried;
   std::string joined;
   for (bool ends = false; !ends;) {
@@ -99,23 +102,24 @@ void add_line_in_pieces(ForbiddenList& list, intake::LineReader& reader,
       carried.assign(piece.substr(piece.size() - held));
       piece.remove_suffix(held);
     }
-    list.scratch.clear();
-    intake::convert_text(piece, reading, list.scratch);
-    line.add(list.scratch);
+    scratch.clear();
+    intake::convert_text(piece, reading, scratch);
+    line.add(scratch);
   }
   line.end();
 }
 
 // Lines that stand whole in the read block are converted together: the conversion leaves LF, CR
 // and 0x00 as they are, so each converted line is cut as the line reader cuts it.
-void add_whole_lines(ForbiddenList& list, std::string_view lines, intake::TextReading reading) {
-  list.scratch.clear();
-  intake::convert_text(lines, reading, list.scratch);
-  std::string_view rest = list.scratch;
+void add_whole_lines(SubstringIndex& index, int64_t& entry_count, std::string& scratch,
+                     std::string_view lines, intake::TextReading reading) {
+  scratch.clear();
+  intake::convert_text(lines, reading, scratch);
+  std::string_view rest = scratch;
   const bool has_nul = rest.find('\0') != std::string_view::npos;
   while (!rest.empty()) {
     const size_t lf = rest.find('\n');
-    add_converted_line(list, intake::line_text(rest.substr(0, lf), has_nul));
+    add_converted_line(index, entry_count, intake::line_text(rest.substr(0, lf), has_nul));
     // Only ill-formed UTF-8 (a file changed after it was looked at) can take a line end into a
     // character: the rest is then the last line.
     if (lf == std::string_view::npos) break;
@@ -125,33 +129,49 @@ void add_whole_lines(ForbiddenList& list, std::string_view lines, intake::TextRe
 
 }  // namespace
 
-bool add_forbidden_line(ForbiddenList& list, std::string_view line, intake::TextReading reading) {
-  // Entries are written as the words of a text are, so they are converted as a text is (the
-  // conversion lower-cases A-Z as well).
-  list.scratch.clear();
-  intake::convert_text(line, reading, list.scratch);
-  return add_converted_line(list, list.scratch);
+void ForbiddenListBuilder::reserve_entries(size_t bytes) {
+  index_.reserve_entries(bytes);
 }
 
-void add_forbidden_lines(ForbiddenList& list, intake::LineReader& reader,
-                         intake::TextReading reading) {
+bool ForbiddenListBuilder::add_line(std::string_view line, intake::TextReading reading) {
+  // Entries are written as the words of a text are, so they are converted as a text is (the
+  // conversion lower-cases A-Z as well).
+  scratch_.clear();
+  intake::convert_text(line, reading, scratch_);
+  return add_converted_line(index_, entry_count_, scratch_);
+}
+
+void ForbiddenListBuilder::add_lines(intake::LineReader& reader, intake::TextReading reading) {
   reader.set_word_ends(cuts_of(reading));
   while (!reader.at_end()) {
     const std::span<char> lines = reader.read_whole_lines(WHOLE_LINES_WINDOW);
     if (lines.empty()) {
-      add_line_in_pieces(list, reader, reading);
+      add_line_in_pieces(index_, entry_count_, scratch_, reader, reading);
     } else {
-      add_whole_lines(list, std::string_view(lines.data(), lines.size()), reading);
+      add_whole_lines(index_, entry_count_, scratch_, std::string_view(lines.data(), lines.size()),
+                      reading);
     }
   }
 }
 
-void finish_forbidden_list(ForbiddenList& list) {
-  finish_index(list.index);
+ForbiddenList ForbiddenListBuilder::finish() && {
+  // The reading's buffers are given back before the index, the largest part, is built.
+  std::string().swap(scratch_);
+  return ForbiddenList(std::move(index_), entry_count_);
+}
+
+ForbiddenList::ForbiddenList() {
+  index_.finish();
+}
+
+ForbiddenList::ForbiddenList(SubstringIndex index, int64_t entry_count)
+    : entry_count_(entry_count), index_(std::move(index)) {
+  index_.finish();
 }
 
 ForbiddenList load_forbidden_list() {
-  ForbiddenList list;
+  ForbiddenListBuilder builder;
+  std::optional<text::FileFailure> read_failure;
   {
     intake::LineReader reader;
     reader.open(FORBIDDEN_FILE);
@@ -159,28 +179,27 @@ ForbiddenList load_forbidden_list() {
     // Only where nothing of the name exists is the list absent; a dangling link is unreadable.
     struct stat info;
     if (error != 0 && (error != ENOENT || ::lstat(FORBIDDEN_FILE, &info) == 0)) {
-      list.read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
+      read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
     }
     // How the list is read is decided on its own data, as for the input.
     const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
     // The entries are about as long as the file, one separator for each line end; what is
     // reserved and not used is never touched.
     if (::stat(FORBIDDEN_FILE, &info) == 0 && S_ISREG(info.st_mode)) {
-      reserve_entries(
-          list.index,
+      builder.reserve_entries(
           static_cast<size_t>(std::min<int64_t>(info.st_size, MAX_FORBIDDEN_BYTES)) + 1);
     }
-    add_forbidden_lines(list, reader, reading);
+    builder.add_lines(reader, reading);
     if (reader.read_error() != 0) {
-      list = ForbiddenList();
-      list.read_failure =
+      ForbiddenList empty;
+      empty.read_failure_ =
           text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, reader.read_error()};
-      list.read_in_part = true;
+      empty.read_in_part_ = true;
+      return empty;
     }
   }
-  // The reading's buffers are given back before the index, the largest part, is built.
-  std::string().swap(list.scratch);
-  finish_forbidden_list(list);
+  ForbiddenList list = std::move(builder).finish();
+  list.read_failure_ = read_failure;
   return list;
 }
 
@@ -196,7 +215,7 @@ std::optional<text::FileFailure> oversized_forbidden_list() {
 }
 
 bool is_forbidden(const ForbiddenList& list, std::string_view word) {
-  return occurs_in_entry(list.index, word);
+  return list.index().occurs_in_entry(word);
 }
 
 }  // namespace sidefiles

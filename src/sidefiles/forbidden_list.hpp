@@ -6,6 +6,7 @@
 // entry, as the whole entry or as a part of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,27 +23,61 @@ inline constexpr const char* FORBIDDEN_FILE = "woerter.nicht";
 // A larger list is refused whole: its index would need several times its size in memory.
 inline constexpr int64_t MAX_FORBIDDEN_BYTES = int64_t{1} << 30;
 
-struct ForbiddenList {
-  int64_t entry_count = 0;
-  SubstringIndex index;
+class ForbiddenListBuilder;
+
+// A finished list, ready to be asked; only load_forbidden_list and ForbiddenListBuilder make
+// one with entries.
+//
+// Invariants: the index is finished and holds `entry_count` entries. A list whose reading
+// failed (`read_failure`) holds none; `read_in_part` is set only with a `read_failure`.
+class ForbiddenList {
+ public:
+  // The empty list, as when no woerter.nicht is there.
+  ForbiddenList();
+
+  int64_t entry_count() const { return entry_count_; }
+  const SubstringIndex& index() const { return index_; }
   // Set when a woerter.nicht is there (a file, a link, anything) but could not be read; the
   // list is then empty.
-  std::optional<text::FileFailure> read_failure;
+  const std::optional<text::FileFailure>& read_failure() const { return read_failure_; }
   // The reading failed after it had begun: the list is empty rather than a part of the user's,
   // and a run must not write results made with it.
-  bool read_in_part = false;
-  std::string scratch;
+  bool read_in_part() const { return read_in_part_; }
+
+ private:
+  friend class ForbiddenListBuilder;
+  friend ForbiddenList load_forbidden_list();
+  // Finishes `index`.
+  ForbiddenList(SubstringIndex index, int64_t entry_count);
+
+  int64_t entry_count_ = 0;
+  SubstringIndex index_;
+  std::optional<text::FileFailure> read_failure_;
+  bool read_in_part_ = false;
 };
 
-// Adds one line of the file; returns false when the line is ignored.
-bool add_forbidden_line(ForbiddenList& list, std::string_view line,
-                        intake::TextReading reading = intake::TextReading::bytes);
-// Adds the lines of `reader`, read as `reading` says, a long line in pieces: it is cut after any
-// byte that is a character by itself, so that only a line of UTF-8 without ASCII bytes is ever
-// held whole.
-void add_forbidden_lines(ForbiddenList& list, intake::LineReader& reader,
-                         intake::TextReading reading);
-void finish_forbidden_list(ForbiddenList& list);
+// Collects the entries of a list, which finish then hands out as a finished ForbiddenList.
+//
+// Invariants: every entry added is whole in the index, and `entry_count` counts them; a line
+// added in pieces is one entry.
+class ForbiddenListBuilder {
+ public:
+  // Makes room for entries of `bytes` bytes in all.
+  void reserve_entries(size_t bytes);
+  // Adds one line of the file; returns false when the line is ignored.
+  bool add_line(std::string_view line, intake::TextReading reading = intake::TextReading::bytes);
+  // Adds the lines of `reader`, read as `reading` says, a long line in pieces: it is cut after
+  // any byte that is a character by itself, so that only a line of UTF-8 without ASCII bytes is
+  // ever held whole.
+  void add_lines(intake::LineReader& reader, intake::TextReading reading);
+  // Builds the index; the builder is used up.
+  ForbiddenList finish() &&;
+
+ private:
+  int64_t entry_count_ = 0;
+  SubstringIndex index_;
+  std::string scratch_;
+};
 
 // Reads woerter.nicht, also through a link (a shared list); a list that is absent is empty.
 ForbiddenList load_forbidden_list();

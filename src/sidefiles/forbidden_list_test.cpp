@@ -14,15 +14,14 @@ namespace {
 constexpr size_t SORTED_BOUND = 8192;
 
 ForbiddenList list_of(const std::vector<std::string>& lines) {
-  ForbiddenList list;
-  for (const std::string& line : lines) add_forbidden_line(list, line);
-  finish_forbidden_list(list);
-  return list;
+  ForbiddenListBuilder builder;
+  for (const std::string& line : lines) builder.add_line(line);
+  return std::move(builder).finish();
 }
 
 TEST(ForbiddenList, TrimsLowersSkipsEmptyAndCountsDuplicates) {
   const ForbiddenList list = list_of({"Example", "  test  ", "", "   ", "abc", "abc", "x\t"});
-  EXPECT_EQ(list.entry_count, 5);
+  EXPECT_EQ(list.entry_count(), 5);
   EXPECT_TRUE(is_forbidden(list, "example"));
   EXPECT_TRUE(is_forbidden(list, "test"));
   EXPECT_FALSE(is_forbidden(list, "testa"));  // the spaces around an entry are not part of it
@@ -68,12 +67,12 @@ TEST(ForbiddenList, LookupAtTheBoundWhereHalvingBegins) {
   for (const size_t count : {SORTED_BOUND - 1, SORTED_BOUND, SORTED_BOUND + 1}) {
     const std::vector<std::string> lines = lines_around_the_bound(count);
     const ForbiddenList list = list_of(lines);
-    const PlaceBuckets<uint32_t>& buckets = list.index.narrow;
-    ASSERT_EQ(buckets.sorted_above, SORTED_BOUND);
-    const uint32_t haus = bucket_of("haus", buckets.bucket_bits);
-    ASSERT_EQ(buckets.bucket_start[haus + 1] - buckets.bucket_start[haus], count);
-    const uint32_t boot = bucket_of("boot", buckets.bucket_bits);
-    ASSERT_EQ(buckets.bucket_start[boot + 1] - buckets.bucket_start[boot], SORTED_BOUND + 1);
+    const PlaceBuckets<uint32_t>& buckets = list.index().narrow();
+    ASSERT_EQ(buckets.sorted_above(), SORTED_BOUND);
+    const uint32_t haus = bucket_of("haus", buckets.bucket_bits());
+    ASSERT_EQ(buckets.bucket_start()[haus + 1] - buckets.bucket_start()[haus], count);
+    const uint32_t boot = bucket_of("boot", buckets.bucket_bits());
+    ASSERT_EQ(buckets.bucket_start()[boot + 1] - buckets.bucket_start()[boot], SORTED_BOUND + 1);
     for (const std::string word :
          {"hausz", "haus", "boot", "tor", "hausnwz", "hausnwy", "hausnwx", "hausa", "bootz"}) {
       bool inside = false;
@@ -144,20 +143,22 @@ TEST(ForbiddenList, LinesReadInPiecesGiveTheEntriesOfWholeLines) {
         if (f.find('\n') == std::string::npos || random() % 4 == 0) data += f;
       }
       std::ofstream(name, std::ios::binary | std::ios::trunc) << data;
-      ForbiddenList whole;
+      ForbiddenListBuilder whole;
       intake::LineReader lines({.block = 4096, .piece = 4096});
       lines.open(name);
-      while (!lines.at_end()) add_forbidden_line(whole, lines.read_line(), reading);
-      ForbiddenList in_pieces;
+      while (!lines.at_end()) whole.add_line(lines.read_line(), reading);
+      ForbiddenListBuilder in_pieces;
       intake::LineReader small({.block = 8 + random() % 24, .piece = 1 + random() % 16});
       small.open(name);
-      add_forbidden_lines(in_pieces, small, reading);
+      in_pieces.add_lines(small, reading);
       const std::string what =
           std::to_string(static_cast<int>(reading)) + " " + testing::PrintToString(data);
-      EXPECT_EQ(with_single_separators(in_pieces.index.runs),
-                with_single_separators(whole.index.runs))
+      const ForbiddenList whole_list = std::move(whole).finish();
+      const ForbiddenList in_pieces_list = std::move(in_pieces).finish();
+      EXPECT_EQ(with_single_separators(in_pieces_list.index().runs()),
+                with_single_separators(whole_list.index().runs()))
           << what;
-      EXPECT_EQ(in_pieces.entry_count, whole.entry_count) << what;
+      EXPECT_EQ(in_pieces_list.entry_count(), whole_list.entry_count()) << what;
     }
   }
   fs::remove_all(dir);

@@ -210,16 +210,16 @@ void sort_bucket(const char* r, Position* from, Position* to, size_t keyed_at_on
 // Each bucket of more than `sorted_above` places in the order of the places' first
 // COMPARED_BYTES bytes, up to the end of their run.
 template <typename Position>
-void sort_long_buckets(std::string_view runs, PlaceBuckets<Position>& buckets,
-                       size_t keyed_at_once) {
+void sort_long_buckets(std::string_view runs, const std::vector<Position>& bucket_start,
+                       std::vector<Position>& places, size_t sorted_above, size_t keyed_at_once) {
   std::vector<KeyedPlace<Position>> keyed;
   std::vector<KeyedPlace<Position>> scratch;
-  for (size_t b = 0; b + 1 < buckets.bucket_start.size(); ++b) {
-    const size_t from = buckets.bucket_start[b];
-    const size_t to = buckets.bucket_start[b + 1];
-    if (to - from <= buckets.sorted_above) continue;
-    sort_bucket(runs.data(), buckets.places.data() + from, buckets.places.data() + to,
-                keyed_at_once, keyed, scratch);
+  for (size_t b = 0; b + 1 < bucket_start.size(); ++b) {
+    const size_t from = bucket_start[b];
+    const size_t to = bucket_start[b + 1];
+    if (to - from <= sorted_above) continue;
+    sort_bucket(runs.data(), places.data() + from, places.data() + to, keyed_at_once, keyed,
+                scratch);
   }
 }
 
@@ -246,28 +246,28 @@ void for_each_piece(std::string_view runs, At at) {
 
 }  // namespace
 
-void reserve_entries(SubstringIndex& index, size_t bytes) {
-  index.runs.reserve(bytes + COMPARED_BYTES);
+void SubstringIndex::reserve_entries(size_t bytes) {
+  runs_.reserve(bytes + COMPARED_BYTES);
 }
 
-void append_to_entry(SubstringIndex& index, std::string_view piece) {
+void SubstringIndex::append_to_entry(std::string_view piece) {
   // Every byte outside ALLOWED_CHARS becomes a separator: what stands between two is a run.
-  const size_t start = index.runs.size();
-  index.runs.append(piece);
-  char* runs = index.runs.data();
-  for (size_t i = start; i < index.runs.size(); ++i) {
+  const size_t start = runs_.size();
+  runs_.append(piece);
+  char* runs = runs_.data();
+  for (size_t i = start; i < runs_.size(); ++i) {
     runs[i] = RUN_BYTE[static_cast<unsigned char>(runs[i])];
   }
 }
 
-void end_entry(SubstringIndex& index) {
+void SubstringIndex::end_entry() {
   // An entry ends with a separator, which keeps it apart from the next.
-  index.runs.push_back(SEPARATOR);
+  runs_.push_back(SEPARATOR);
 }
 
-void add_entry(SubstringIndex& index, std::string_view entry) {
-  append_to_entry(index, entry);
-  end_entry(index);
+void SubstringIndex::add_entry(std::string_view entry) {
+  append_to_entry(entry);
+  end_entry();
 }
 
 uint32_t bucket_of(const char* p, int bucket_bits) {
@@ -286,9 +286,9 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
   const int bits = std::clamp(static_cast<int>(std::bit_width(runs.size() >> 5)), MIN_BUCKET_BITS,
                               MAX_BUCKET_BITS);
   const size_t count = size_t{1} << bits;
-  buckets.bucket_bits = bits;
-  buckets.sorted_above = sorted_above;
-  std::vector<Position>& start = buckets.bucket_start;
+  buckets.bucket_bits_ = bits;
+  buckets.sorted_above_ = sorted_above;
+  std::vector<Position>& start = buckets.bucket_start_;
   trigrams.assign((TRIGRAM_MASK + 1) / 64, 0);
   start.assign(count + 1, 0);
   // One pass marks the trigrams and counts the places of each bucket, a second one files the
@@ -305,28 +305,29 @@ bool build_place_buckets(std::string_view runs, std::vector<uint64_t>& trigrams,
     longest = std::max<size_t>(longest, start[b + 1]);
     start[b + 1] += start[b];
   }
-  buckets.places.resize(start[count]);
+  buckets.places_.resize(start[count]);
   {
     std::vector<Position> next(start.begin(), start.end() - 1);
     for_each_piece(runs, [&](size_t place, uint32_t piece, bool four_bytes) {
       if (four_bytes)
-        buckets.places[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
+        buckets.places_[next[bucket_of_piece(piece, bits)]++] = static_cast<Position>(place);
     });
   }
   if (longest > sorted_above) {
-    sort_long_buckets(runs, buckets, std::max<size_t>(room.keyed_at_once, 1));
-    const std::vector<Position>& places = buckets.places;
+    sort_long_buckets(runs, buckets.bucket_start_, buckets.places_, sorted_above,
+                      std::max<size_t>(room.keyed_at_once, 1));
+    const std::vector<Position>& places = buckets.places_;
     int bits = std::countr_zero(SAMPLED);
     const size_t most = std::max<size_t>(room.max_samples, 1);
     while ((places.size() - 1) >> bits >= most) ++bits;
-    buckets.sample_bits = bits;
+    buckets.sample_bits_ = bits;
     const size_t sampled = size_t{1} << bits;
-    buckets.samples.resize((places.size() + sampled - 1) / sampled);
-    for (size_t j = 0; j < buckets.samples.size(); ++j) {
-      if (j + PREFETCHED < buckets.samples.size()) {
+    buckets.samples_.resize((places.size() + sampled - 1) / sampled);
+    for (size_t j = 0; j < buckets.samples_.size(); ++j) {
+      if (j + PREFETCHED < buckets.samples_.size()) {
         __builtin_prefetch(runs.data() + places[(j + PREFETCHED) * sampled]);
       }
-      buckets.samples[j] = key_at(runs.data() + places[j * sampled]);
+      buckets.samples_[j] = key_at(runs.data() + places[j * sampled]);
     }
   }
   return true;
@@ -373,7 +374,7 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
                       size_t to, std::string_view word) {
   const WordKey key(word);
   const char* r = runs.data();
-  const int bits = buckets.sample_bits;
+  const int bits = buckets.sample_bits();
   const size_t sampled = size_t{1} << bits;
   // The first sample in the bucket that does not sort before the word.
   const size_t first_sample = (from + sampled - 1) >> bits;
@@ -383,7 +384,7 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     const int c =
-        compare_place(r + buckets.places[middle << bits], buckets.samples[middle], key, word);
+        compare_place(r + buckets.places()[middle << bits], buckets.samples()[middle], key, word);
     if (c == 0) return true;
     if (c < 0) {
       low = middle + 1;
@@ -397,7 +398,7 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
   size_t place_high = low == end_sample ? to : low << bits;
   while (place_low < place_high) {
     const size_t middle = place_low + (place_high - place_low) / 2;
-    const char* place = r + buckets.places[middle];
+    const char* place = r + buckets.places()[middle];
     const int c = compare_place(place, key_at(place), key, word);
     if (c == 0) return true;
     if (c < 0) {
@@ -414,9 +415,9 @@ bool occurs_in_sorted(std::string_view runs, const PlaceBuckets<Position>& bucke
 template <typename Position>
 bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buckets,
                        std::string_view word) {
-  const int bits = buckets.bucket_bits;
+  const int bits = buckets.bucket_bits();
   const auto size_of = [&](uint32_t b) -> size_t {
-    return buckets.bucket_start[b + 1] - buckets.bucket_start[b];
+    return buckets.bucket_start()[b + 1] - buckets.bucket_start()[b];
   };
   // The rarest four-byte piece of the word.
   const uint32_t first = bucket_of(word.data(), bits);
@@ -435,17 +436,17 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
   }
   if (best_size == 0) return false;
   const char* r = runs.data();
-  if (best_size > SCANNED_PLACES && first_size > buckets.sorted_above &&
+  if (best_size > SCANNED_PLACES && first_size > buckets.sorted_above() &&
       word.size() <= COMPARED_BYTES) {
-    return occurs_in_sorted(runs, buckets, buckets.bucket_start[first],
-                            buckets.bucket_start[first + 1], word);
+    return occurs_in_sorted(runs, buckets, buckets.bucket_start()[first],
+                            buckets.bucket_start()[first + 1], word);
   }
   // Verify the word at each place of its rarest piece. A bucket holds other pieces as well: the
   // piece itself is compared first, in one step.
   uint32_t piece;
   std::memcpy(&piece, word.data() + best_offset, 4);
-  for (size_t i = buckets.bucket_start[best]; i < buckets.bucket_start[best + 1]; ++i) {
-    const size_t p = buckets.places[i];
+  for (size_t i = buckets.bucket_start()[best]; i < buckets.bucket_start()[best + 1]; ++i) {
+    const size_t p = buckets.places()[i];
     uint32_t there;
     std::memcpy(&there, r + p, 4);
     if (there != piece || p < best_offset) continue;
@@ -467,27 +468,26 @@ template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint16_t>&,
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&, std::string_view);
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);
 
-void finish_index(SubstringIndex& index) {
-  index.runs.append(COMPARED_BYTES, SEPARATOR);
-  const size_t sorted_above = sorted_above_for(index.runs.size());
-  index.wide = {};
-  index.is_wide = !build_place_buckets(index.runs, index.trigrams, index.narrow, sorted_above);
-  if (index.is_wide) build_place_buckets(index.runs, index.trigrams, index.wide, sorted_above);
+void SubstringIndex::finish() {
+  runs_.append(COMPARED_BYTES, SEPARATOR);
+  const size_t sorted_above = sorted_above_for(runs_.size());
+  wide_ = {};
+  is_wide_ = !build_place_buckets(runs_, trigrams_, narrow_, sorted_above);
+  if (is_wide_) build_place_buckets(runs_, trigrams_, wide_, sorted_above);
 }
 
-bool occurs_in_entry(const SubstringIndex& index, std::string_view word) {
-  if (index.runs.empty() || word.empty()) return false;
+bool SubstringIndex::occurs_in_entry(std::string_view word) const {
+  if (runs_.empty() || word.empty()) return false;
   for (char c : word) {
     if (!(text::byte_class(c) & text::IS_ALLOWED)) return false;
   }
-  if (word.size() < 3) return index.runs.find(word) != std::string::npos;
-  if (index.trigrams.empty()) return false;
+  if (word.size() < 3) return runs_.find(word) != std::string::npos;
+  if (trigrams_.empty()) return false;
   if (word.size() == 3) {
     const uint32_t t = trigram_of(word.data());
-    return (index.trigrams[t / 64] >> (t % 64)) & 1;
+    return (trigrams_[t / 64] >> (t % 64)) & 1;
   }
-  return index.is_wide ? occurs_in_buckets(index.runs, index.wide, word)
-                       : occurs_in_buckets(index.runs, index.narrow, word);
+  return is_wide_ ? occurs_in_buckets(runs_, wide_, word) : occurs_in_buckets(runs_, narrow_, word);
 }
 
 }  // namespace sidefiles

@@ -87,12 +87,12 @@ TEST(SubstringIndex, PlacesThatWouldWrapAreRefused) {
   std::vector<uint64_t> trigrams;
   PlaceBuckets<uint16_t> buckets;
   EXPECT_TRUE(build_place_buckets(longest, trigrams, buckets, SCANNED_PLACES));
-  EXPECT_GT(buckets.places.size(), 30000u);
-  EXPECT_EQ(buckets.bucket_start.back(), buckets.places.size());
+  EXPECT_GT(buckets.places().size(), 30000u);
+  EXPECT_EQ(buckets.bucket_start().back(), buckets.places().size());
   const std::string too_long = "a" + longest;
   EXPECT_FALSE(build_place_buckets(too_long, trigrams, buckets, SCANNED_PLACES));
-  EXPECT_TRUE(buckets.places.empty());
-  EXPECT_TRUE(buckets.bucket_start.empty());
+  EXPECT_TRUE(buckets.places().empty());
+  EXPECT_TRUE(buckets.bucket_start().empty());
 }
 
 TEST(SubstringIndex, BucketsGrowWithTheRunsAndLargeListsSortMore) {
@@ -105,10 +105,10 @@ TEST(SubstringIndex, BucketsGrowWithTheRunsAndLargeListsSortMore) {
   PlaceBuckets<uint32_t> large_buckets;
   ASSERT_TRUE(build_place_buckets(small, trigrams, small_buckets, sorted_above_for(small.size())));
   ASSERT_TRUE(build_place_buckets(large, trigrams, large_buckets, sorted_above_for(large.size())));
-  EXPECT_GE(large_buckets.bucket_start.size() - 1, 4 * (small_buckets.bucket_start.size() - 1));
-  EXPECT_EQ(large_buckets.sorted_above, SCANNED_PLACES);
-  EXPECT_GT(small_buckets.sorted_above, 100 * SCANNED_PLACES);
-  EXPECT_FALSE(large_buckets.samples.empty());
+  EXPECT_GE(large_buckets.bucket_start().size() - 1, 4 * (small_buckets.bucket_start().size() - 1));
+  EXPECT_EQ(large_buckets.sorted_above(), SCANNED_PLACES);
+  EXPECT_GT(small_buckets.sorted_above(), 100 * SCANNED_PLACES);
+  EXPECT_FALSE(large_buckets.samples().empty());
   for (const std::string& word : probes_of(random, large, 200, alphabet)) {
     EXPECT_EQ(occurs_in_buckets(large, large_buckets, word), large.find(word) != std::string::npos)
         << word;
@@ -146,8 +146,8 @@ TEST(SubstringIndex, CollidingPiecesInOneSortedBucket) {
   std::vector<uint64_t> trigrams;
   PlaceBuckets<uint32_t> buckets;
   ASSERT_TRUE(build_place_buckets(runs, trigrams, buckets, SCANNED_PLACES));
-  ASSERT_EQ(buckets.bucket_bits, bits);
-  ASSERT_GE(buckets.bucket_start[8] - buckets.bucket_start[7], 600u);
+  ASSERT_EQ(buckets.bucket_bits(), bits);
+  ASSERT_GE(buckets.bucket_start()[8] - buckets.bucket_start()[7], 600u);
   size_t found = 0;
   for (const std::string& word : probes) {
     if (word.size() < 4) continue;
@@ -208,8 +208,8 @@ TEST(SubstringIndex, LittleRoomForSortingAgreesWithPlainSearch) {
     std::vector<uint64_t> trigrams;
     PlaceBuckets<uint32_t> buckets;
     ASSERT_TRUE(build_place_buckets(runs, trigrams, buckets, SCANNED_PLACES, room));
-    ASSERT_FALSE(buckets.samples.empty());
-    EXPECT_LE(buckets.samples.size(), std::max<size_t>(room.max_samples, 1));
+    ASSERT_FALSE(buckets.samples().empty());
+    EXPECT_LE(buckets.samples().size(), std::max<size_t>(room.max_samples, 1));
     for (const std::string& word : probes) {
       EXPECT_EQ(occurs_in_buckets(runs, buckets, word), runs.find(word) != std::string::npos)
           << word;
@@ -219,9 +219,9 @@ TEST(SubstringIndex, LittleRoomForSortingAgreesWithPlainSearch) {
 
 TEST(SubstringIndex, EntriesAndTheirSeams) {
   SubstringIndex index;
-  for (const char* entry : {"Haus.de", "hausboot", "zelt-platz", "ab"}) add_entry(index, entry);
-  finish_index(index);
-  EXPECT_FALSE(index.is_wide);
+  for (const char* entry : {"Haus.de", "hausboot", "zelt-platz", "ab"}) index.add_entry(entry);
+  index.finish();
+  EXPECT_FALSE(index.is_wide());
   struct Case {
     const char* word;
     bool inside;
@@ -231,10 +231,10 @@ TEST(SubstringIndex, EntriesAndTheirSeams) {
       {"de", true},      {"bootz", false},   {"zelt-platz", true}, {"t-pl", true},
       {"platza", false}, {"ab", true},       {"aus", true},        {"dez", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(occurs_in_entry(index, c.word), c.inside) << c.word;
+  for (const Case& c : cases) EXPECT_EQ(index.occurs_in_entry(c.word), c.inside) << c.word;
   SubstringIndex empty;
-  finish_index(empty);
-  for (const Case& c : cases) EXPECT_FALSE(occurs_in_entry(empty, c.word)) << c.word;
+  empty.finish();
+  for (const Case& c : cases) EXPECT_FALSE(empty.occurs_in_entry(c.word)) << c.word;
 }
 
 }  // namespace

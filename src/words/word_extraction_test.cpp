@@ -54,9 +54,9 @@ class TestSink final : public WordSink {
 
 Words counted(const std::string& converted, bool nonumber = false,
               const std::vector<std::string>& forbidden_lines = {}) {
-  sidefiles::ForbiddenList forbidden;
-  for (const std::string& line : forbidden_lines) sidefiles::add_forbidden_line(forbidden, line);
-  sidefiles::finish_forbidden_list(forbidden);
+  sidefiles::ForbiddenListBuilder builder;
+  for (const std::string& line : forbidden_lines) builder.add_line(line);
+  const sidefiles::ForbiddenList forbidden = std::move(builder).finish();
   WordTable table;
   TestSink sink(table, forbidden);
   extract_words(intake::ConvertedText(converted), nonumber, sink);
@@ -181,12 +181,11 @@ TEST(WordExtraction, AgreesWithReadingWordByWord) {
       "^\r\t+\xE4\xFC\x7F";
   for (int round = 0; round < 60; ++round) {
     const bool nonumber = round % 3 == 0;
-    sidefiles::ForbiddenList forbidden;
+    sidefiles::ForbiddenListBuilder builder;
     if (round % 2 == 1) {
-      for (const char* entry : {"ab", "kl", "x-y", "123"})
-        sidefiles::add_forbidden_line(forbidden, entry);
+      for (const char* entry : {"ab", "kl", "x-y", "123"}) builder.add_line(entry);
     }
-    sidefiles::finish_forbidden_list(forbidden);
+    const sidefiles::ForbiddenList forbidden = std::move(builder).finish();
     WordTable fast;
     WordTable slow;
     TestSink fast_sink(fast, forbidden);
@@ -257,9 +256,9 @@ TEST(WordExtraction, WordsOverPiecesAsWhole) {
   std::mt19937 r(8);
   for (int round = 0; round < 300; ++round) {
     const bool nonumber = round % 3 == 0;
-    sidefiles::ForbiddenList forbidden;
-    if (round % 2 == 1) sidefiles::add_forbidden_line(forbidden, "kl");
-    sidefiles::finish_forbidden_list(forbidden);
+    sidefiles::ForbiddenListBuilder builder;
+    if (round % 2 == 1) builder.add_line("kl");
+    const sidefiles::ForbiddenList forbidden = std::move(builder).finish();
     const std::string text = random_words(r, r() % 3000);
     WordTable whole;
     TestSink whole_sink(whole, forbidden);
