@@ -6,14 +6,10 @@ namespace intake {
 
 ConvertedText::ConvertedText(std::string_view converted, TextReading reading,
                              std::vector<DecodedCharacter> decoded)
-    : bytes_(converted), decoded_(std::move(decoded)), reading_(reading) {
-  seal();
-}
+    : text_(converted, ' '), decoded_(std::move(decoded)), reading_(reading) {}
 
 void ConvertedText::clear(TextReading reading) {
-  bytes_.clear();
-  size_ = 0;
-  sealed_ = false;
+  text_.clear();
   decoded_.clear();
   idn_.clear();
   reading_ = reading;
@@ -22,23 +18,17 @@ void ConvertedText::clear(TextReading reading) {
 }
 
 std::string& ConvertedText::next_piece(bool joins) {
-  if (sealed_) {
-    bytes_.resize(size_);
-    sealed_ = false;
-  }
+  std::string& bytes = text_.open();
   // A text that begins inside a word ends that word with its first piece that does not join it.
-  if ((!bytes_.empty() || begins_in_word_) && !joins) {
-    bytes_ += ' ';
+  if ((!bytes.empty() || begins_in_word_) && !joins) {
+    bytes += ' ';
     if (keep_idn_) idn_ += ' ';
   }
-  return bytes_;
+  return bytes;
 }
 
 void ConvertedText::seal() {
-  if (sealed_) return;
-  size_ = bytes_.size();
-  bytes_.append(simd::PADDING, ' ');
-  sealed_ = true;
+  text_.seal();
 }
 
 }  // namespace intake

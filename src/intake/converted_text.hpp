@@ -16,7 +16,7 @@
 
 #include "intake/character_references.hpp"
 #include "intake/text_reading.hpp"
-#include "simd/padding.hpp"
+#include "simd/padded_text.hpp"
 
 namespace intake {
 
@@ -56,17 +56,15 @@ class ConvertedText {
   std::string_view idn_text() const { return idn_; }
 
   // REQUIRES: sealed.
-  std::string_view text() const { return std::string_view(bytes_.data(), size_); }
+  std::string_view text() const { return text_.text(); }
   const std::vector<DecodedCharacter>& decoded() const { return decoded_; }
   TextReading reading() const { return reading_; }
   bool empty() const { return size() == 0; }
   // Of the text, without the padding, also while a piece is being added.
-  size_t size() const { return sealed_ ? size_ : bytes_.size(); }
+  size_t size() const { return text_.size(); }
 
  private:
-  std::string bytes_;
-  size_t size_ = 0;  // of the text, without the padding
-  bool sealed_ = false;
+  simd::PaddedText text_{' '};
   std::vector<DecodedCharacter> decoded_;
   TextReading reading_ = TextReading::bytes;
   bool begins_in_word_ = false;

@@ -7,7 +7,6 @@
 #include "intake/line_preparation.hpp"
 #include "intake/line_reader.hpp"
 #include "intake/text_conversion.hpp"
-#include "simd/padding.hpp"
 
 namespace intake {
 
@@ -36,12 +35,12 @@ void TextBlock::clear(TextReading reading, bool nohtml) {
 
 void TextBlock::add_whole_lines(std::string_view lines) {
   segments_.push_back({bytes_.size(), lines.size(), Kind::whole_lines});
-  bytes_.append(lines);
+  bytes_.open().append(lines);
 }
 
 void TextBlock::add_prepared(std::string_view prepared, bool joins) {
   segments_.push_back({bytes_.size(), prepared.size(), Kind::prepared, joins});
-  bytes_.append(prepared);
+  bytes_.open().append(prepared);
 }
 
 void TextBlock::add_marked(std::string_view bytes, Kind kind, const MarkupState& start,
@@ -52,7 +51,7 @@ void TextBlock::add_marked(std::string_view bytes, Kind kind, const MarkupState&
     guessed_ = !known;
   }
   segments_.push_back({bytes_.size(), bytes.size(), kind});
-  bytes_.append(bytes);
+  bytes_.open().append(bytes);
 }
 
 void TextBlock::add_marked_lines(std::string_view lines, const MarkupState& start, bool known) {
@@ -72,8 +71,7 @@ void TextBlock::convert_marked(std::string_view line, MarkupState& state, Conver
 
 TextBlock::Counts TextBlock::convert(ConvertedText& out) {
   // Cutting and converting read past the end of what they are given.
-  const size_t size = bytes_.size();
-  bytes_.append(simd::PADDING, ' ');
+  bytes_.seal();
   Counts counts{prepared_lines_, 0};
   out.clear(reading_);
   out.set_word_goes_on(!segments_.empty() && segments_.front().joins, ends_in_word_);
@@ -99,7 +97,7 @@ TextBlock::Counts TextBlock::convert(ConvertedText& out) {
     counts.converted += convert_piece(std::string_view(start, s.length), nohtml_, out, s.joins);
   }
   if (marked_) markup_end_ = state;
-  bytes_.resize(size);
+  bytes_.open();
   out.seal();
   return counts;
 }

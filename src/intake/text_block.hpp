@@ -20,6 +20,7 @@
 #include "intake/converted_text.hpp"
 #include "intake/line_preparation.hpp"
 #include "intake/text_reading.hpp"
+#include "simd/padded_text.hpp"
 
 namespace intake {
 
@@ -86,7 +87,7 @@ class TextBlock {
   // Prepares and converts one marked line.
   void convert_marked(std::string_view line, MarkupState& state, ConvertedText& out,
                       Counts& counts);
-  std::string bytes_;  // the segments back to back; padding follows them when converted
+  simd::PaddedText bytes_{' '};  // the segments back to back; sealed while converted
   std::vector<Segment> segments_;
   int64_t prepared_lines_ = 0;
   TextReading reading_ = TextReading::bytes;

@@ -10,7 +10,6 @@ void FoundWords::clear(std::string_view text, const IndexKey& key) {
   text_size_ = text.size();
   candidates_.clear();
   copies_.clear();
-  copied_ = 0;
   rejected_.clear();
   parts_before_.clear();
   parts_after_.clear();
@@ -24,7 +23,7 @@ void FoundWords::count(const WordSpan* words, size_t n) {
   // Hyphen variants, made in scratch room, are copied back to back (without the padding of
   // their own that would make the copies many times the block's text) and hashed once the
   // padding after the last makes the bytes that their keys read readable.
-  copies_.resize(copied_);
+  std::string& copies = copies_.open();
   bool copied = false;
   for (size_t i = 0; i < n; ++i) {
     const WordSpan& w = words[i];
@@ -33,12 +32,11 @@ void FoundWords::count(const WordSpan* words, size_t n) {
       out[i] = WordTable::hashed_word(key_.key, w.bytes, w.length, offset, false);
       continue;
     }
-    out[i].place = word_place(copies_.size(), true, w.length);
-    copies_.append(w.bytes, w.length);
+    out[i].place = word_place(copies.size(), true, w.length);
+    copies.append(w.bytes, w.length);
     copied = true;
   }
-  copied_ = copies_.size();
-  copies_.append(READABLE_FROM_WORD, '\0');
+  copies_.seal();
   if (!copied) return;
   for (size_t i = 0; i < n; ++i) {
     if (!place_in_second(out[i].place)) continue;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simd/padded_text.hpp"
 #include "words/word_hash.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
@@ -51,8 +52,7 @@ class FoundWords final : public WordSink {
   size_t text_size_ = 0;
   IndexKey key_{};
   std::vector<HashedWord> candidates_;
-  std::string copies_;  // hyphen variants back to back, and the padding after the last
-  size_t copied_ = 0;   // of them, without the padding
+  simd::PaddedText copies_{'\0'};  // hyphen variants back to back
   std::string rejected_;
   std::vector<WordPart> parts_before_;
   std::vector<WordPart> parts_after_;
