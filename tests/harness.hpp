@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// Set in a build with AddressSanitizer, whose shadow memory makes peaks of memory meaningless.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPRACHSIEB_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SPRACHSIEB_SANITIZED 1
+#endif
+
 namespace e2e {
 
 enum class Stdout { captured, closed, full_device, reader_gone_after_first_line };

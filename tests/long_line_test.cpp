@@ -11,15 +11,6 @@
 #include "harness.hpp"
 #include "model.hpp"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SPRACHSIEB_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SPRACHSIEB_SANITIZED 1
-#endif
-
 namespace e2e {
 namespace {
 
