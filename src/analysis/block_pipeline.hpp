@@ -9,7 +9,8 @@
 // A slot belongs to the worker that framed into it until it sets `ready` under state_; from then
 // on to the consumer, until its next call of next() hands the slot back (taken_ moves on and a
 // framing worker may take it). At most the ring's size of blocks are in flight, so memory stays
-// bounded whatever the size of the input. next() is called from the consumer's thread only; the findings next() returns are read by it alone.
+// bounded whatever the size of the input. next() is called from the consumer's thread only; the
+// findings next() returns are read by it alone.
 //
 // The markup state of -nohtml: a block's marked lines start from the state at the end of the
 // block before, known only once that block is converted. A worker that frames ahead therefore
@@ -101,7 +102,7 @@ class BlockPipeline {
   intake::MarkupState markup_;           // the same, the consumer's own
   std::condition_variable markup_resolved_;
   words::SharedIndex& index_;
-  const words::IndexKey first_key_;             // the index's key before the workers start
+  const words::IndexKey first_key_;            // the index's key before the workers start
   words::SharedIndex::Inserter own_inserter_;  // the consumer's, for blocks converted again
 
   std::vector<std::thread> workers_;

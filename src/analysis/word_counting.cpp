@@ -13,7 +13,8 @@ void WordCounting::count(const words::WordSpan* words, size_t n) {
     table_->register_words(words, n, &filter_);
     return;
   }
-  for (size_t i = 0; i < n; ++i) count_unresolved(std::string_view(words[i].bytes, words[i].length));
+  for (size_t i = 0; i < n; ++i)
+    count_unresolved(std::string_view(words[i].bytes, words[i].length));
 }
 
 void WordCounting::count_unresolved(std::string_view word) {

@@ -34,8 +34,7 @@ class WordCounting final : public words::WordSink {
       : table_(&table), filter_(forbidden), reject_log_(reject_log), nonumber_(nonumber) {}
   // Counting the numbers of `index` in `counts`; the index refuses words as `forbidden` says.
   WordCounting(words::SharedIndex& index, words::NumberedCounts& counts,
-               const sidefiles::ForbiddenList& forbidden, text::TextFile& reject_log,
-               bool nonumber)
+               const sidefiles::ForbiddenList& forbidden, text::TextFile& reject_log, bool nonumber)
       : filter_(forbidden),
         reject_log_(reject_log),
         nonumber_(nonumber),

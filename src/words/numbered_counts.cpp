@@ -51,7 +51,8 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
       // The position of a word some places ahead, and then its record, are requested from
       // memory early, so that the loads of several registrations overlap.
       if (i + POSITION_AHEAD < n) __builtin_prefetch(position_of + numbers[i + POSITION_AHEAD]);
-      if (i + RECORD_AHEAD < n) __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
+      if (i + RECORD_AHEAD < n)
+        __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
       const uint32_t number = numbers[i];
       const uint32_t p = position_of[number];
       if (p == 0) [[unlikely]] {

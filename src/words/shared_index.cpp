@@ -106,8 +106,8 @@ SharedIndex::SharedIndex(int64_t capacity, int threads, const NewWordFilter& fil
       shift_(HASH_BITS - INITIAL_SLOT_BITS) {
   static_assert(3 * MAX_WORDS + NUMBER_BATCH * 1100 < NUMBER_LIMIT, "numbers fit their field");
   static_assert(MAX_WORD_LENGTH < 64, "lengths fit their field");
-  static_assert((3 * MAX_WORDS + NUMBER_BATCH * 1100) * (MAX_WORD_LENGTH + 1) +
-                        ARENA_ROOM * 1100 + READABLE_FROM_WORD <
+  static_assert((3 * MAX_WORDS + NUMBER_BATCH * 1100) * (MAX_WORD_LENGTH + 1) + ARENA_ROOM * 1100 +
+                        READABLE_FROM_WORD <
                     OFFSET_LIMIT * CHUNK_SIZE,
                 "offsets fit their field");
 }
@@ -249,8 +249,8 @@ uint64_t SharedIndex::insert(Inserter& inserter, const char* word, size_t length
   return 0;
 }
 
-uint32_t SharedIndex::number_of(Inserter& inserter, const char* word, size_t length,
-                                uint64_t& hash, int64_t& generation, bool counting_with_room) {
+uint32_t SharedIndex::number_of(Inserter& inserter, const char* word, size_t length, uint64_t& hash,
+                                int64_t& generation, bool counting_with_room) {
   std::optional<bool> refused;
   for (;;) {
     if (generation != generation_) {
@@ -265,8 +265,9 @@ uint32_t SharedIndex::number_of(Inserter& inserter, const char* word, size_t len
     if (!*refused && inserter.counting_ && !counting_with_room) return NO_ROOM;
     // A refused word is remembered only while the workers' limit allows; it is asked about
     // again after that.
-    const bool remember = !*refused || numbers_taken_.load(std::memory_order_relaxed) +
-                                               NUMBER_BATCH <= workers_limit_;
+    const bool remember =
+        !*refused ||
+        numbers_taken_.load(std::memory_order_relaxed) + NUMBER_BATCH <= workers_limit_;
     const size_t slot_count = slots_.size();
     if (!remember || !take_number(inserter) || !take_room(inserter, length)) {
       return *refused ? NOT_COUNTED : UNRESOLVED;
@@ -285,8 +286,8 @@ uint32_t SharedIndex::number_of(Inserter& inserter, const char* word, size_t len
 }
 
 IndexKey SharedIndex::Inserter::resolve(const char* first, const char* second,
-                                        const HashedWord* words, size_t count,
-                                        const IndexKey& key, std::vector<uint32_t>& numbers,
+                                        const HashedWord* words, size_t count, const IndexKey& key,
+                                        std::vector<uint32_t>& numbers,
                                         std::vector<Unresolved>& unresolved) {
   SharedIndex& index = index_;
   index.enter();

@@ -80,8 +80,8 @@ class SharedIndex {
 
     // Appends to `numbers` the numbers of `count` words that were hashed under the key of
     // `key`, in their order, leaving out refused words and giving UNRESOLVED for a new word
-    // that the workers' limit leaves out, which `unresolved` then names. Their bytes stand at their places in `first` or `second`. Returns the key
-    // the index has now, for the words hashed next.
+    // that the workers' limit leaves out, which `unresolved` then names. Their bytes stand at their
+    // places in `first` or `second`. Returns the key the index has now, for the words hashed next.
     // REQUIRES: words as word_span.hpp hands them on.
     IndexKey resolve(const char* first, const char* second, const HashedWord* words, size_t count,
                      const IndexKey& key, std::vector<uint32_t>& numbers,
@@ -127,8 +127,8 @@ class SharedIndex {
   Probe find(const char* word, size_t length, uint64_t hash) const;
   // Adds the word with the number and room of `inserter`; the word's slot value, or 0 when the
   // slot it would take is too far from where its hash points.
-  uint64_t insert(Inserter& inserter, const char* word, size_t length, uint64_t hash,
-                  bool refused, size_t from);
+  uint64_t insert(Inserter& inserter, const char* word, size_t length, uint64_t hash, bool refused,
+                  size_t from);
   // Numbers and room for `inserter`; false when its limit is reached. May rebuild, letting the
   // caller's share of the gate go meanwhile.
   bool take_number(Inserter& inserter);
