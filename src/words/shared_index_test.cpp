@@ -52,6 +52,25 @@ std::string random_word(std::mt19937& random, int vocabulary) {
   return w.substr(0, MAX_WORD_LENGTH);
 }
 
+// Each block resolved on a thread of its own, all at once; none of the words is left unresolved.
+std::vector<std::vector<uint32_t>> resolve_at_once(SharedIndex& index, const IndexKey& key,
+                                                   const std::vector<Block>& blocks) {
+  std::vector<std::vector<uint32_t>> numbers(blocks.size());
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < blocks.size(); ++t) {
+    threads.emplace_back([&, t] {
+      SharedIndex::Inserter inserter(index);
+      std::vector<SharedIndex::Unresolved> unresolved;
+      const Block& b = blocks[t];
+      inserter.resolve(b.text.data(), nullptr, b.hashed.data(), b.hashed.size(), key, numbers[t],
+                       unresolved);
+      EXPECT_TRUE(unresolved.empty());
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return numbers;
+}
+
 // Eight threads resolve their own blocks of the same words at once, while the index grows from
 // its first few slots to hundreds of thousands: one word, one number, on every thread; refused
 // words are left out; the numbers give the words back.
@@ -66,19 +85,7 @@ TEST(SharedIndex, ThreadsResolvingAtOnceAgreeOnEveryNumber) {
     for (int i = 0; i < 60000; ++i) ws.push_back(random_word(random, 100000));
     blocks.emplace_back(ws, key);
   }
-  std::vector<std::vector<uint32_t>> numbers(8);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t) {
-    threads.emplace_back([&, t] {
-      SharedIndex::Inserter inserter(index);
-      std::vector<SharedIndex::Unresolved> unresolved;
-      const Block& b = blocks[static_cast<size_t>(t)];
-      inserter.resolve(b.text.data(), nullptr, b.hashed.data(), b.hashed.size(), key,
-                       numbers[static_cast<size_t>(t)], unresolved);
-      EXPECT_TRUE(unresolved.empty());
-    });
-  }
-  for (std::thread& t : threads) t.join();
+  const std::vector<std::vector<uint32_t>> numbers = resolve_at_once(index, key, blocks);
   const std::vector<std::string_view> by_number = index.words_by_number();
   std::map<std::string, uint32_t> number_of;
   for (int t = 0; t < 8; ++t) {
@@ -148,7 +155,6 @@ TEST(SharedIndex, CollidingWordsMakeANewKeyAndKeepTheirNumbers) {
   const IndexKey key = index.key();
   std::vector<std::string> colliding = test_words::colliding_words(given, 10, 3000);
   std::erase_if(colliding, [&](const std::string& w) { return !filter.accept(w); });
-  std::vector<std::vector<uint32_t>> numbers(4);
   std::vector<Block> blocks;
   std::mt19937 random(11);
   for (int t = 0; t < 4; ++t) {
@@ -156,17 +162,7 @@ TEST(SharedIndex, CollidingWordsMakeANewKeyAndKeepTheirNumbers) {
     std::shuffle(ws.begin(), ws.end(), random);
     blocks.emplace_back(ws, key);
   }
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&, t] {
-      SharedIndex::Inserter inserter(index);
-      std::vector<SharedIndex::Unresolved> unresolved;
-      const Block& b = blocks[static_cast<size_t>(t)];
-      inserter.resolve(b.text.data(), nullptr, b.hashed.data(), b.hashed.size(), key,
-                       numbers[static_cast<size_t>(t)], unresolved);
-    });
-  }
-  for (std::thread& t : threads) t.join();
+  const std::vector<std::vector<uint32_t>> numbers = resolve_at_once(index, key, blocks);
   EXPECT_GE(index.rekeys(), 1);
   const std::vector<std::string_view> by_number = index.words_by_number();
   std::set<uint32_t> distinct;
