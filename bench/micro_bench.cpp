@@ -1,6 +1,8 @@
 // Micro-benchmarks of the hot pieces of an analysis run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -13,6 +15,7 @@
 #include "results/gap_sort.hpp"
 #include "results/sort_orders.hpp"
 #include "sidefiles/forbidden_list.hpp"
+#include "words/numbered_counts.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
@@ -115,6 +118,30 @@ void BM_RegisterMillion(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegisterMillion)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The counting thread's replay of word numbers, one registration at a time: a stream of
+// Zipf-like frequencies over `distinct` numbers handed out in no order, as the workers do.
+void BM_ReplayNumbers(benchmark::State& state) {
+  const auto distinct = static_cast<uint32_t>(state.range(0));
+  std::mt19937 r(4);
+  std::vector<uint32_t> shuffled(distinct);
+  for (uint32_t i = 0; i < distinct; ++i) shuffled[i] = i;
+  std::shuffle(shuffled.begin(), shuffled.end(), r);
+  std::vector<uint32_t> numbers(4'000'000);
+  for (uint32_t& n : numbers) {
+    // A rank with probability about 1 / rank: the exponent of a uniform draw.
+    const double u = std::uniform_real_distribution<double>(0, std::log(distinct))(r);
+    n = shuffled[std::min<uint32_t>(distinct - 1, static_cast<uint32_t>(std::exp(u)) - 1)];
+  }
+  for (auto _ : state) {
+    words::NumberedCounts counts(words::MAX_WORDS, distinct);
+    for (size_t at = 0; at < numbers.size(); at += 4096)
+      counts.count(numbers.data() + at, std::min<size_t>(4096, numbers.size() - at));
+    benchmark::DoNotOptimize(counts.size());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * numbers.size()));
+}
+BENCHMARK(BM_ReplayNumbers)->Arg(60000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_GapSortMillion(benchmark::State& state) {
   words::WordTable base;

@@ -14,14 +14,16 @@ constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
 }  // namespace
 
 BlockPipeline::BlockPipeline(intake::TextSource& source, bool nonumber, int workers,
-                             size_t block_fill, const words::IndexKey& key, bool idn)
+                             size_t block_fill, words::SharedIndex& index, bool idn)
     : source_(source),
       nonumber_(nonumber),
       block_fill_(block_fill),
       // Two blocks for each worker, one it works on and one waiting for the consumer, up to a
       // bound that keeps memory flat: more than that only wait longer.
       ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
-      key_(key) {
+      index_(index),
+      first_key_(index.key()),
+      own_inserter_(index) {
   for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
   workers_.reserve(static_cast<size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
@@ -37,7 +39,7 @@ BlockPipeline::~BlockPipeline() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-bool BlockPipeline::frame(uint64_t& sequence, words::IndexKey& key) {
+bool BlockPipeline::frame(uint64_t& sequence) {
   std::lock_guard framing(framing_);
   if (source_ended_) return false;
   sequence = framed_;
@@ -45,7 +47,6 @@ bool BlockPipeline::frame(uint64_t& sequence, words::IndexKey& key) {
     std::unique_lock lock(state_);
     slot_free_.wait(lock, [&] { return stopping_ || sequence < taken_ + ring_.size(); });
     if (stopping_) return false;
-    key = key_;
   }
   Slot& slot = ring_[sequence % ring_.size()];
   for (;;) {
@@ -71,10 +72,11 @@ bool BlockPipeline::frame(uint64_t& sequence, words::IndexKey& key) {
 
 void BlockPipeline::work() {
   uint64_t sequence = 0;
-  words::IndexKey key;
-  while (frame(sequence, key)) {
+  words::IndexKey key = first_key_;
+  words::SharedIndex::Inserter inserter(index_);
+  while (frame(sequence)) {
     Slot& slot = ring_[sequence % ring_.size()];
-    find_words(slot, key);
+    key = find_words(slot, key, inserter);
     {
       std::lock_guard lock(state_);
       slot.ready = true;
@@ -83,7 +85,8 @@ void BlockPipeline::work() {
   }
 }
 
-void BlockPipeline::find_words(Slot& slot, const words::IndexKey& key) {
+words::IndexKey BlockPipeline::find_words(Slot& slot, const words::IndexKey& key,
+                                          words::SharedIndex::Inserter& inserter) {
   Findings& findings = slot.done;
   findings.counts = slot.framed.convert(findings.text);
   findings.found.clear(findings.text.text(), key);
@@ -93,6 +96,7 @@ void BlockPipeline::find_words(Slot& slot, const words::IndexKey& key) {
     idn::extract_names(findings.text.idn_text(), findings.text.text(), nonumber_, findings.names,
                        findings.text.begins_in_word(), findings.text.ends_in_word());
   }
+  return findings.found.resolve(inserter);
 }
 
 void BlockPipeline::resolve_markup(Slot& slot) {
@@ -100,14 +104,9 @@ void BlockPipeline::resolve_markup(Slot& slot) {
   // Each line starts by forgetting where what is open began: only what is open counts.
   if (framed.guessed() && framed.markup_start().open != markup_.open) {
     framed.set_markup_start(markup_);
-    find_words(slot, slot.done.found.key());
+    find_words(slot, slot.done.found.key(), own_inserter_);
   }
   markup_ = framed.markup_end();
-}
-
-void BlockPipeline::use_key(const words::IndexKey& key) {
-  std::lock_guard lock(state_);
-  key_ = key;
 }
 
 const BlockPipeline::Findings* BlockPipeline::next() {

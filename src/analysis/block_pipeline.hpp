@@ -1,6 +1,7 @@
 // The analysis on worker threads: the text source frames the text into blocks
 // (intake/text_block.hpp), workers convert each block and find its words
-// (words/found_words.hpp), and the findings are handed on to the one consumer in the order of
+// (words/found_words.hpp) and turns them into word numbers in the shared index
+// (words/shared_index.hpp), and the findings are handed on to the one consumer in the order of
 // the text, which counts them.
 //
 // Thread safety and ownership: the text source is read only under framing_, by one worker at a
@@ -8,8 +9,8 @@
 // A slot belongs to the worker that framed into it until it sets `ready` under state_; from then
 // on to the consumer, until its next call of next() hands the slot back (taken_ moves on and a
 // framing worker may take it). At most the ring's size of blocks are in flight, so memory stays
-// bounded whatever the size of the input. next() and use_key() are called from the consumer's
-// thread only; the findings next() returns are read by it alone.
+// bounded whatever the size of the input. next() is called from the consumer's thread only; the
+// findings next() returns are read by it alone.
 //
 // The markup state of -nohtml: a block's marked lines start from the state at the end of the
 // block before, known only once that block is converted. A worker that frames ahead therefore
@@ -32,6 +33,7 @@
 #include "intake/text_source.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "words/found_words.hpp"
+#include "words/shared_index.hpp"
 #include "words/word_hash.hpp"
 
 namespace analysis {
@@ -47,11 +49,11 @@ class BlockPipeline {
   };
 
   // Starts `workers` threads on `source`, which must outlive this and is read through it alone;
-  // `block_fill`: the bytes of the input from which on a block is complete. Candidates are hashed
-  // under `key`, the key of the table's index. `idn`: the blocks' texts carry the second conversion
-  // for names.
+  // `block_fill`: the bytes of the input from which on a block is complete. Candidates are
+  // resolved in `index`, which must outlive this. `idn`: the blocks' texts carry the second
+  // conversion for names.
   BlockPipeline(intake::TextSource& source, bool nonumber, int workers, size_t block_fill,
-                const words::IndexKey& key, bool idn = false);
+                words::SharedIndex& index, bool idn = false);
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
   // Stops the workers, also before the end of the text.
@@ -60,8 +62,6 @@ class BlockPipeline {
   // The findings of the next block in the order of the text, or null after the last. Valid
   // until the next call.
   const Findings* next();
-  // Blocks framed from now on are hashed under this key (the index took a new one).
-  void use_key(const words::IndexKey& key);
 
  private:
   struct Slot {
@@ -72,12 +72,14 @@ class BlockPipeline {
 
   void work();
   // Frames the next block under framing_; false once the text has ended or the run stops.
-  bool frame(uint64_t& sequence, words::IndexKey& key);
+  bool frame(uint64_t& sequence);
 
   // With -nohtml: the markup state at the end of the blocks taken so far, which the next block
   // must start with; a block that guessed another is converted again here.
   void resolve_markup(Slot& slot);
-  void find_words(Slot& slot, const words::IndexKey& key);
+  // Returns the index's key for the next block.
+  words::IndexKey find_words(Slot& slot, const words::IndexKey& key,
+                             words::SharedIndex::Inserter& inserter);
 
   intake::TextSource& source_;
   const bool nonumber_;
@@ -99,7 +101,9 @@ class BlockPipeline {
   intake::MarkupState resolved_markup_;  // at the end of them
   intake::MarkupState markup_;           // the same, the consumer's own
   std::condition_variable markup_resolved_;
-  words::IndexKey key_;  // guarded by state_
+  words::SharedIndex& index_;
+  const words::IndexKey first_key_;            // the index's key before the workers start
+  words::SharedIndex::Inserter own_inserter_;  // the consumer's, for blocks converted again
 
   std::vector<std::thread> workers_;
 };

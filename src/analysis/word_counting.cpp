@@ -4,12 +4,27 @@
 
 namespace analysis {
 
-void WordCounting::count(const words::WordSpan* words, size_t n) {
-  table_.register_words(words, n, this);
+bool ForbiddenFilter::accept(std::string_view word) const {
+  return !sidefiles::is_forbidden(list_, word);
 }
 
-bool WordCounting::accept(std::string_view word) const {
-  return !sidefiles::is_forbidden(forbidden_, word);
+void WordCounting::count(const words::WordSpan* words, size_t n) {
+  if (table_ != nullptr) {
+    table_->register_words(words, n, &filter_);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i)
+    count_unresolved(std::string_view(words[i].bytes, words[i].length));
+}
+
+void WordCounting::count_unresolved(std::string_view word) {
+  const uint32_t number = inserter_->resolve_new(word.data(), word.size(), counts_->has_room());
+  if (number == words::SharedIndex::NOT_COUNTED) return;
+  if (number == words::SharedIndex::NO_ROOM) {
+    counts_->note_overflow();
+    return;
+  }
+  counts_->count(&number, 1);
 }
 
 void WordCounting::reject(std::string_view character, uint32_t code, std::string_view word) {
@@ -28,10 +43,24 @@ void WordCounting::add_word_part(const words::WordPart& part) {
 
 void WordCounting::apply(const words::FoundWords& found) {
   for (const words::WordPart& part : found.parts_before()) add_word_part(part);
-  table_.register_found_words(found.text(), found.copies(), found.candidates().data(),
-                              found.candidates().size(), found.key().generation, this);
+  const uint32_t* numbers = found.numbers().data();
+  size_t at = 0;
+  for (const words::SharedIndex::Unresolved& u : found.unresolved()) {
+    counts_->count(numbers + at, u.at - at);
+    count_unresolved(found.candidate(u.word));
+    at = u.at + 1;
+  }
+  counts_->count(numbers + at, found.numbers().size() - at);
   sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
   for (const words::WordPart& part : found.parts_after()) add_word_part(part);
+}
+
+void fill_counted_table(const words::NumberedCounts& counts, const words::SharedIndex& index,
+                        words::WordTable& table) {
+  const std::vector<std::string_view> words = index.words_by_number();
+  for (int64_t p = 1; p <= counts.size(); ++p)
+    table.append_counted(words[counts.number_at(p)], counts.count_at(p));
+  if (counts.overflowed()) table.note_overflow();
 }
 
 }  // namespace analysis

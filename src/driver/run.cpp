@@ -23,6 +23,8 @@
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
 #include "update/update_check.hpp"
+#include "words/numbered_counts.hpp"
+#include "words/shared_index.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
 
@@ -36,10 +38,12 @@ namespace {
 // batch of words as it is found, which the block pipeline, whose blocks are found whole before
 // they are counted, cannot match on one thread.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
-                    size_t block, words::WordTable& table, analysis::WordCounting& counting,
+                    size_t block, words::WordTable& table,
+                    const sidefiles::ForbiddenList& forbidden, text::TextFile& reject_log,
                     idn::NameTable* names, int64_t& converted) {
   int64_t lines = 0;
   if (workers <= 1) {
+    analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
     intake::ConvertedText piece;
     piece.keep_idn_text(names != nullptr);
     while (source.next(piece)) {
@@ -53,17 +57,24 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
     converted = source.converted_count();
     return lines;
   }
-  analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, table.index_key(),
-                                   names != nullptr);
-  converted = 0;
-  while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
-    report_progress(lines, lines + b->counts.lines);
-    lines += b->counts.lines;
-    converted += b->counts.converted;
-    counting.apply(b->found);
-    if (names != nullptr) b->names.apply(*names);
-    if (table.rekeys() != b->found.key().generation) pipeline.use_key(table.index_key());
+  // The workers turn the words into numbers; this thread counts the numbers in text order.
+  const analysis::ForbiddenFilter filter(forbidden);
+  words::SharedIndex index(table.capacity(), workers + 1, filter);
+  words::NumberedCounts counts(table.capacity(), index.number_limit());
+  analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
+  {
+    analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, index,
+                                     names != nullptr);
+    converted = 0;
+    while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
+      report_progress(lines, lines + b->counts.lines);
+      lines += b->counts.lines;
+      converted += b->counts.converted;
+      counting.apply(b->found);
+      if (names != nullptr) b->names.apply(*names);
+    }
   }
+  analysis::fill_counted_table(counts, index, table);
   return lines;
 }
 
@@ -98,12 +109,11 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   words::WordTable table(settings.table_capacity);
   text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
-  analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
   std::optional<idn::NameTable> names;
   if (options.idn) names.emplace(forbidden, settings.table_capacity);
   int64_t converted = 0;
-  const int64_t lines = count_words(source, options, workers, settings.block, table, counting,
-                                    names ? &*names : nullptr, converted);
+  const int64_t lines = count_words(source, options, workers, settings.block, table, forbidden,
+                                    reject_log, names ? &*names : nullptr, converted);
   const int read_error = source.read_error();
   if (read_error != 0) {
     failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});

@@ -9,6 +9,8 @@ void FoundWords::clear(std::string_view text, const IndexKey& key) {
   text_ = text.data();
   text_size_ = text.size();
   candidates_.clear();
+  numbers_.clear();
+  unresolved_.clear();
   copies_.clear();
   rejected_.clear();
   parts_before_.clear();
@@ -44,6 +46,13 @@ void FoundWords::count(const WordSpan* words, size_t n) {
     out[i] = WordTable::hashed_word(key_.key, copies_.data() + copy, place_length(out[i].place),
                                     copy, true);
   }
+}
+
+IndexKey FoundWords::resolve(SharedIndex::Inserter& inserter) {
+  numbers_.clear();
+  unresolved_.clear();
+  return inserter.resolve(text_, copies(), candidates_.data(), candidates_.size(), key_, numbers_,
+                          unresolved_);
 }
 
 void FoundWords::add_word_part(const WordPart& part) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "simd/padded_text.hpp"
+#include "words/shared_index.hpp"
 #include "words/word_hash.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
@@ -34,6 +35,18 @@ class FoundWords final : public WordSink {
   // Kept for the one who applies the outcomes, who examines the word over the pieces.
   void add_word_part(const WordPart& part) override;
 
+  // Turns the candidates into word numbers through `inserter`, in their order (see
+  // SharedIndex::Inserter::resolve); returns the key for the words of the next piece.
+  IndexKey resolve(SharedIndex::Inserter& inserter);
+  const std::vector<uint32_t>& numbers() const { return numbers_; }
+  const std::vector<SharedIndex::Unresolved>& unresolved() const { return unresolved_; }
+  // The bytes of candidate i.
+  std::string_view candidate(size_t i) const {
+    const HashedWord& w = candidates_[i];
+    return std::string_view((place_in_second(w.place) ? copies() : text_) + place_offset(w.place),
+                            place_length(w.place));
+  }
+
   // Candidates in the text (the first range for register_found_words) or in copies().
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
@@ -52,6 +65,8 @@ class FoundWords final : public WordSink {
   size_t text_size_ = 0;
   IndexKey key_{};
   std::vector<HashedWord> candidates_;
+  std::vector<uint32_t> numbers_;
+  std::vector<SharedIndex::Unresolved> unresolved_;
   simd::PaddedText copies_{'\0'};  // hyphen variants back to back
   std::string rejected_;
   std::vector<WordPart> parts_before_;

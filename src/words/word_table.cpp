@@ -247,6 +247,16 @@ void WordTable::register_found_words(const char* first, const char* second, cons
     register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
 }
 
+void WordTable::append_counted(std::string_view word, int64_t count) {
+  const auto id = static_cast<uint32_t>(entries_.size());
+  entries_.push_back(
+      Entry{static_cast<uint32_t>(arena_.size()), static_cast<uint8_t>(word.size())});
+  arena_.append(word);
+  arena_.append((8 - word.size() % 8) % 8, '\0');
+  order_.push_back(id);
+  counts_.push_back(count);
+}
+
 // Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded
 // chunks compare as big-endian numbers in that order, a shorter word first.
 std::vector<uint32_t> WordTable::alphabetical_ranks() const {

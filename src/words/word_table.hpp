@@ -5,7 +5,7 @@
 // caller reads an entry, 0-based in the orders and keys of a sort.
 //
 // Invariants:
-// - Every word ever added or refused has an id (ids number the words in the order they were
+// - Every word ever registered has an id (ids number the words in the order they were
 //   first registered), an entry with its offset and length, its bytes in the arena from a
 //   multiple of 8 on, zero-padded to whole 8-byte chunks, and exactly one index slot, which
 //   slot_of_ names.
@@ -14,6 +14,7 @@
 // - counts_[p] is the count of the word at position p: counts are kept by position, so that a
 //   raised count and the one before it are neighbours.
 // - A refused word is remembered (its slot has the position REFUSED) but is not in the order.
+// - Words appended counted have ids, entries, bytes and positions, but no index slots.
 // - size() <= capacity; the index has at least twice as many slots as it holds words.
 // - Every word's slot is at most MAX_DISPLACEMENT slots after the one its hash points to: an
 //   insertion that would go further gives the index a new random key. This bounds the work of
@@ -78,7 +79,15 @@ class WordTable {
   void register_found_words(const char* first, const char* second, const HashedWord* words,
                             size_t count, int64_t generation, const NewWordFilter* filter);
 
+  // For words counted elsewhere (numbered_counts.hpp): appends `word` after the last position
+  // with its count. Such words are not in the index: a table takes either registrations or
+  // counted words.
+  // REQUIRES: no word registered; `word` not in the table, at most MAX_WORD_LENGTH bytes.
+  void append_counted(std::string_view word, int64_t count);
+  void note_overflow() { overflowed_ = true; }
+
   int64_t size() const { return static_cast<int64_t>(order_.size()); }
+  int64_t capacity() const { return capacity_; }
   // Whether a new word arrived when the table was full.
   bool overflowed() const { return overflowed_; }
   // REQUIRES: 1 <= position <= size().

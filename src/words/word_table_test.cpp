@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "colliding_words.hpp"
 #include "literal_model.hpp"
 #include "text/text.hpp"
 
@@ -192,18 +193,7 @@ TEST(WordTable, AlphabeticalRanksAgreeWithCompareText) {
   }
 }
 
-// Words of at most 8 bytes whose slot hash under `key` has the same upper `bits` bits.
-std::vector<std::string> colliding_words(const HashKey& key, int bits, size_t count) {
-  std::vector<std::string> words;
-  for (uint64_t n = 0; words.size() < count; ++n) {
-    std::string w = "c";
-    for (uint64_t m = n; m > 0; m /= 26) w += static_cast<char>('a' + m % 26);
-    uint64_t c0 = 0;
-    std::memcpy(&c0, w.data(), w.size());
-    if (slot_hash(key, hash_head(key, c0, 0)) >> (64 - bits) == 0) words.push_back(w);
-  }
-  return words;
-}
+using test_words::colliding_words;
 
 // Words built to collide against a known key cost about what random words cost: past the
 // bound, the index takes a new key that the words were not built against.

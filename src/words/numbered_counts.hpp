@@ -1,0 +1,69 @@
+// The counting in text order when the words come as numbers (see shared_index.hpp): the same
+// order and counts that the word table's registrations give. A number seen for the first time
+// takes the next position while the table has room; a repeat raises its count and, when the
+// count is now greater than the one before it, the two exchange places.
+//
+// Performance-critical: one thread replays every word of the text here. A record holds a
+// count and a number together, so that the one before a raised count is one load away and an
+// exchange is two stores; the move is made without a branch.
+//
+// Invariants:
+// - records_[p] for 1 <= p <= size() is the count << NUMBER_BITS | number of the word at
+//   position p, and position_of_[number] == p; position_of_ is 0 for a number never counted.
+// - records_[0] holds a count no record reaches, so that position 1 never moves and needs no
+//   test; a count that would reach it sends the counting to wide records (a rare path).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace words {
+
+class NumberedCounts {
+ public:
+  static constexpr int NUMBER_BITS = 24;
+  // For up to `capacity` words with numbers below `number_limit` (at most 2^NUMBER_BITS - 1).
+  // `count_limit`: the counts that packed records hold, less only in tests of the wide path.
+  NumberedCounts(int64_t capacity, uint32_t number_limit,
+                 uint64_t count_limit = (uint64_t{1} << (64 - NUMBER_BITS)) - 1);
+
+  // Counts the words of `numbers` in their order.
+  // REQUIRES: each number below number_limit.
+  void count(const uint32_t* numbers, size_t n);
+  // Whether the number has a position (else a first count is a new word).
+  bool counted(uint32_t number) const {
+    return wide_ ? wide_position_of_[number] != 0 : position_of_[number] != 0;
+  }
+  bool has_room() const { return size_ < capacity_; }
+  // A new word arrived when the table was full.
+  void note_overflow() { overflowed_ = true; }
+
+  int64_t size() const { return static_cast<int64_t>(size_); }
+  bool overflowed() const { return overflowed_; }
+  // REQUIRES: 1 <= position <= size().
+  uint32_t number_at(int64_t position) const;
+  int64_t count_at(int64_t position) const;
+
+ private:
+  static constexpr uint64_t NUMBER_MASK = (uint64_t{1} << NUMBER_BITS) - 1;
+  void add(uint32_t number);
+  void go_wide();
+  void count_wide(uint32_t number);
+
+  const size_t capacity_;
+  const uint32_t number_limit_;
+  const uint64_t limit_record_;  // the first record whose count is too great for packing
+  size_t size_ = 0;
+  bool overflowed_ = false;
+  std::vector<uint64_t> records_;  // by position, records_[0] the guard
+  std::unique_ptr<uint32_t[], void (*)(void*)> position_of_;
+  // After go_wide: counts and numbers by position, 1-based, and positions by number.
+  bool wide_ = false;
+  std::vector<int64_t> wide_counts_;
+  std::vector<uint32_t> wide_numbers_;
+  std::vector<uint32_t> wide_position_of_;
+};
+
+}  // namespace words
