@@ -9,6 +9,7 @@
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
+#include "driver/measurement.hpp"
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
@@ -38,6 +39,7 @@ namespace {
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table, analysis::WordCounting& counting,
                     idn::NameTable* names, int64_t& converted) {
+  const CountingMeasurement measurement(table);
   int64_t lines = 0;
   if (workers <= 1) {
     intake::ConvertedText piece;
