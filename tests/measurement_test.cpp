@@ -1,6 +1,6 @@
 // The developer's measurement of the counting (SPRACHSIEB_MESSUNG): with the variable the run
 // prints and writes exactly what it prints and writes without it, and adds one line on standard
-// error that gives the counting thread's time and the words counted.
+// error that gives the counting thread's time, the words counted and the number of workers.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,7 +47,8 @@ TEST(Measurement, OneLineOnStandardErrorAndNothingElseChanges) {
       {"no words", "a b 12 --\n", "", "", {}},
   };
   const std::regex line(
-      "sprachsieb: Messung: Zaehlen ([0-9]+) ns CPU-Zeit, ([0-9]+) Registrierungen\n");
+      "sprachsieb: Messung: Zaehlen ([0-9]+) ns CPU-Zeit, ([0-9]+) Registrierungen, ([0-9]+) "
+      "Threads\n");
   for (const Case& c : cases) {
     for (const std::string workers : {"1", "3"}) {
       for (const std::string value : {"1", ""}) {
@@ -77,6 +78,7 @@ TEST(Measurement, OneLineOnStandardErrorAndNothingElseChanges) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(measured.err, m, line)) << what << ": " << measured.err;
         EXPECT_EQ(m[2].str(), std::to_string(c.words.size())) << what;
+        EXPECT_EQ(m[3].str(), workers) << what;
 
         // The words by the rules give the files the run wrote.
         const std::map<std::string, std::string> model = model_result_files(c.words);

@@ -14,13 +14,14 @@ int64_t thread_cpu_nanoseconds() {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-std::string measurement_line(int64_t cpu_ns, int64_t registrations) {
+std::string measurement_line(int64_t cpu_ns, int64_t registrations, int workers) {
   return "sprachsieb: Messung: Zaehlen " + std::to_string(cpu_ns) + " ns CPU-Zeit, " +
-         std::to_string(registrations) + " Registrierungen";
+         std::to_string(registrations) + " Registrierungen, " + std::to_string(workers) +
+         " Threads";
 }
 
-CountingMeasurement::CountingMeasurement(const words::WordTable& table)
-    : table_(table), measuring_(std::getenv(MEASUREMENT_VARIABLE) != nullptr) {
+CountingMeasurement::CountingMeasurement(const words::WordTable& table, int workers)
+    : table_(table), workers_(workers), measuring_(std::getenv(MEASUREMENT_VARIABLE) != nullptr) {
   if (measuring_) start_ns_ = thread_cpu_nanoseconds();
 }
 
@@ -30,7 +31,7 @@ CountingMeasurement::~CountingMeasurement() {
   // Summed after the clock is read, so that the sum is not part of the time.
   int64_t registrations = 0;
   for (int64_t p = 1; p <= table_.size(); ++p) registrations += table_.count_at(p);
-  text::print_error_line(measurement_line(cpu_ns, registrations));
+  text::print_error_line(measurement_line(cpu_ns, registrations, workers_));
 }
 
 }  // namespace driver

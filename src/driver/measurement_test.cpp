@@ -27,10 +27,10 @@ TEST(Measurement, ThreadClockCountsOnlyTheCallingThread) {
 }
 
 TEST(Measurement, LineNamesTimeAndRegistrations) {
-  EXPECT_EQ(measurement_line(123456789, 42),
-            "sprachsieb: Messung: Zaehlen 123456789 ns CPU-Zeit, 42 Registrierungen");
-  EXPECT_EQ(measurement_line(0, 0),
-            "sprachsieb: Messung: Zaehlen 0 ns CPU-Zeit, 0 Registrierungen");
+  EXPECT_EQ(measurement_line(123456789, 42, 8),
+            "sprachsieb: Messung: Zaehlen 123456789 ns CPU-Zeit, 42 Registrierungen, 8 Threads");
+  EXPECT_EQ(measurement_line(0, 0, 1),
+            "sprachsieb: Messung: Zaehlen 0 ns CPU-Zeit, 0 Registrierungen, 1 Threads");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ namespace {
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table, analysis::WordCounting& counting,
                     idn::NameTable* names, int64_t& converted) {
-  const CountingMeasurement measurement(table);
+  const CountingMeasurement measurement(table, workers);
   int64_t lines = 0;
   if (workers <= 1) {
     intake::ConvertedText piece;
