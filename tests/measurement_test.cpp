@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,26 @@
 
 namespace e2e {
 namespace {
+
+// The three numbers of a measurement line, read by its form: the literal parts around runs of
+// digits; nothing when the line has another form.
+std::optional<std::vector<std::string>> measurement_numbers(const std::string& err) {
+  const std::vector<std::string> parts = {"sprachsieb: Messung: Zaehlen ", " ns CPU-Zeit, ",
+                                          " Registrierungen, ", " Threads\n"};
+  std::vector<std::string> numbers;
+  size_t at = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (err.compare(at, parts[i].size(), parts[i]) != 0) return std::nullopt;
+    at += parts[i].size();
+    if (i + 1 == parts.size()) break;
+    const size_t digits = err.find_first_not_of("0123456789", at);
+    if (digits == at || digits == std::string::npos) return std::nullopt;
+    numbers.push_back(err.substr(at, digits - at));
+    at = digits;
+  }
+  if (at != err.size()) return std::nullopt;
+  return numbers;
+}
 
 TEST(Measurement, OneLineOnStandardErrorAndNothingElseChanges) {
   struct Case {
@@ -46,9 +66,6 @@ TEST(Measurement, OneLineOnStandardErrorAndNothingElseChanges) {
        {"haus", "x-ray", "xray"}},
       {"no words", "a b 12 --\n", "", "", {}},
   };
-  const std::regex line(
-      "sprachsieb: Messung: Zaehlen ([0-9]+) ns CPU-Zeit, ([0-9]+) Registrierungen, ([0-9]+) "
-      "Threads\n");
   for (const Case& c : cases) {
     for (const std::string workers : {"1", "3"}) {
       for (const std::string value : {"1", ""}) {
@@ -75,10 +92,10 @@ TEST(Measurement, OneLineOnStandardErrorAndNothingElseChanges) {
         EXPECT_EQ(normalise_elapsed(measured.out), normalise_elapsed(plain.out)) << what;
         EXPECT_TRUE(measured_dir.files() == plain_dir.files()) << what;
 
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(measured.err, m, line)) << what << ": " << measured.err;
-        EXPECT_EQ(m[2].str(), std::to_string(c.words.size())) << what;
-        EXPECT_EQ(m[3].str(), workers) << what;
+        const std::optional<std::vector<std::string>> numbers = measurement_numbers(measured.err);
+        ASSERT_TRUE(numbers) << what << ": " << measured.err;
+        EXPECT_EQ((*numbers)[1], std::to_string(c.words.size())) << what;
+        EXPECT_EQ((*numbers)[2], workers) << what;
 
         // The words by the rules give the files the run wrote.
         const std::map<std::string, std::string> model = model_result_files(c.words);
