@@ -2,10 +2,13 @@
 # Generates the benchmark inputs (deterministically, into bench/work), builds real German text
 # from Debian's German manual pages, fortunes and system administration guide (installed here)
 # and a real German HTML manual from the guide's pages, and measures, side by side and with
-# several repetitions, the wall time and peak memory of sprachsieb with one worker and with all
-# of the machine's cores, of `wc -w` (one pass that classifies every byte) and of the classic
-# sort pipeline. Prints one table and the checksums of sprachsieb's files for each input (the
-# same for both worker counts), compared with bench/checksums.txt.
+# several repetitions, the wall time and peak memory of sprachsieb with one worker and with the
+# default number, of `wc -w` (one pass that classifies every byte) and of the classic sort
+# pipeline, and with SPRACHSIEB_MESSUNG the CPU time of sprachsieb's counting thread for each
+# word it counts. Prints one table as it goes, then for each input and worker setting the ratio
+# to `wc -w` (to the pipeline for the distinct words) with its spread over the repetitions;
+# checks that the console and the files are the same for 1, 2, 3, 8, 16 and 64 workers on every
+# input, and compares the checksums of sprachsieb's files with bench/checksums.txt.
 #   bench/run.sh [REPETITIONS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,18 +52,28 @@ if [ ! -s "$work/manual.html" ]; then
 fi
 cores=$(nproc)
 
-# One measurement: prints "seconds peak_kb" of the command, run in directory $1; the seconds from
-# a clock of nanoseconds, as short runs need.
+# One measurement: prints "seconds peak_kb count_ns registrations" of the command, run in
+# directory $1; the seconds from a clock of nanoseconds, as short runs need; the last two from
+# sprachsieb's measurement line on standard error ("- -" for the other commands).
 measure() {
   local dir=$1; shift
   local start end
   start=$(date +%s%N)
-  (cd "$dir" && env time -f '%M' -o "$work/time.out" "$@" >/dev/null 2>&1) || true
+  (cd "$dir" && env time -f '%M' -o "$work/time.out" "$@" >/dev/null 2>"$work/stderr.out") || true
   end=$(date +%s%N)
-  echo "$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f", (e - s) / 1e9}') $(tail -n 1 "$work/time.out")"
+  local counting
+  counting=$(awk '/^sprachsieb: Messung: Zaehlen / {print $4, $7}' "$work/stderr.out")
+  echo "$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f", (e - s) / 1e9}')" \
+    "$(tail -n 1 "$work/time.out") ${counting:-- -}"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# The smallest and the largest value, in the format $1 ("-" for none).
+spread() {
+  sort -n | awk -v f="$1" '{a[NR]=$1} END {if (NR) printf f "-" f, a[1], a[NR]; else printf "-"}'
+}
+# The median, in the format $1 ("-" for none).
+median_as() { median | awk -v f="$1" '{if ($1 != "") printf f, $1; else printf "-"}'; }
 
 pipeline() {
   LC_ALL=C tr 'A-Z' 'a-z' < "$1" | LC_ALL=C tr -cs 'a-z0-9-' '\n' | LC_ALL=C sort |
@@ -68,70 +81,146 @@ pipeline() {
 }
 export -f pipeline
 
-echo "Cores: $cores (sprachsieb-1: one worker, sprachsieb-$cores: one for each core)"
-printf '%-16s %-14s %9s %9s %9s\n' input tool seconds MB/s peak_MB
+# The default number of workers, as the program picks it: one a core, up to 8.
+default_workers=$((cores < 8 ? cores : 8))
+all="sprachsieb-default"
+echo "Cores: $cores (sprachsieb-1: one worker, $all: the default, $default_workers workers here;" \
+     "ns/reg: CPU time of the counting thread per word counted)"
+printf '%-16s %-18s %9s %9s %9s %9s %8s\n' input tool seconds MB/s peak_MB count_s ns/reg
+# By "label/tool": the values of the repetitions, in their order, separated by spaces.
+declare -A times mems counts regs
 declare -A seconds
-run_case() {
-  local label=$1 input=$2 tool=$3; shift 3
-  local dir="$work/run-$label-$tool"
+# One repetition of a tool on an input, its values appended to those before.
+measure_once() {
+  local label=$1 tool=$2; shift 2
+  local t m c r
+  read -r t m c r < <(measure "$work/run-$label-$tool" "$@")
+  times[$label/$tool]+="$t "; mems[$label/$tool]+="$m "
+  counts[$label/$tool]+="$c "; regs[$label/$tool]+="$r "
+}
+new_dir() {
+  local dir="$work/run-$1-$2"
   rm -rf "$dir"; mkdir -p "$dir"
-  [ "$label" = "forbidden10" ] && cp "$work/forbidden.txt" "$dir/woerter.nicht"
-  local times=() mems=()
-  for _ in $(seq "$reps"); do
-    read -r t m < <(measure "$dir" "$@")
-    times+=("$t"); mems+=("$m")
-  done
-  local t m mb
-  t=$(printf '%s\n' "${times[@]}" | median)
-  m=$(printf '%s\n' "${mems[@]}" | median)
+  [ "$1" = "forbidden10" ] && cp "$work/forbidden.txt" "$dir/woerter.nicht"
+  return 0
+}
+# The row of a tool on an input: the medians of its repetitions.
+print_case() {
+  local label=$1 input=$2 tool=$3
+  local t m mb cpu per
+  t=$(printf '%s\n' ${times[$label/$tool]} | median)
+  m=$(printf '%s\n' ${mems[$label/$tool]} | median)
   mb=$(stat -c %s "$input")
   seconds[$label/$tool]=$t
-  printf '%-16s %-14s %9.3f %9.1f %9.1f\n' "$label" "$tool" "$t" \
+  cpu=$(printf '%s\n' ${counts[$label/$tool]} | awk '$1 != "-" {print $1 / 1e9}' | median_as %.3f)
+  per=$(per_registration "$label/$tool" | median_as %.1f)
+  printf '%-16s %-18s %9.3f %9.1f %9.1f %9s %8s\n' "$label" "$tool" "$t" \
     "$(awk -v b="$mb" -v t="$t" 'BEGIN {print (t > 0 ? b / 1e6 / t : 0)}')" \
-    "$(awk -v m="$m" 'BEGIN {print m / 1024}')"
+    "$(awk -v m="$m" 'BEGIN {print m / 1024}')" "$cpu" "$per"
+}
+# The counting thread's nanoseconds per word counted, one line per repetition.
+per_registration() {
+  paste -d' ' <(printf '%s\n' ${counts[$1]}) <(printf '%s\n' ${regs[$1]}) |
+    awk '$1 != "-" && $2 > 0 {print $1 / $2}'
+}
+run_case() {
+  local label=$1 input=$2 tool=$3; shift 3
+  new_dir "$label" "$tool"
+  for _ in $(seq "$reps"); do measure_once "$label" "$tool" "$@"; done
+  print_case "$label" "$input" "$tool"
 }
 
 ss="$bin/sprachsieb"
-all="sprachsieb-$cores"
-# Both worker counts of sprachsieb on one input, the arguments after the input's label and path.
+# The inputs that `both` measured, in their order, with the arguments sprachsieb had.
+inputs=()
+declare -A input_of arguments_of
+# The inputs whose words the pipeline is measured on as well.
+declare -A with_pipeline=([real200]=1 [text200]=1 [distinct]=1)
+# Both worker settings of sprachsieb on one input, the arguments after the input's label and
+# path, side by side with `wc -w` on the input (and the pipeline where it is asked for): each
+# repetition runs each of them once, so that their ratios are taken in the same conditions.
 both() {
   local label=$1 input=$2; shift 2
-  run_case "$label" "$input" sprachsieb-1 env SPRACHSIEB_WORKERS=1 "$ss" "$@"
-  run_case "$label" "$input" "$all" env SPRACHSIEB_WORKERS="$cores" "$ss" "$@"
+  inputs+=("$label"); input_of[$label]=$input; arguments_of[$label]=$(printf '%q ' "$@")
+  local tools=(sprachsieb-1 "$all" wc-w)
+  if [ -n "${with_pipeline[$label]:-}" ]; then tools+=(pipeline); fi
+  for tool in "${tools[@]}"; do new_dir "$label" "$tool"; done
+  for _ in $(seq "$reps"); do
+    measure_once "$label" sprachsieb-1 env SPRACHSIEB_WORKERS=1 SPRACHSIEB_MESSUNG=1 "$ss" "$@"
+    measure_once "$label" "$all" env -u SPRACHSIEB_WORKERS SPRACHSIEB_MESSUNG=1 "$ss" "$@"
+    measure_once "$label" wc-w wc -w "$input"
+    if [ -n "${with_pipeline[$label]:-}" ]; then
+      measure_once "$label" pipeline bash -c 'pipeline "$0"' "$input"
+    fi
+  done
+  for tool in "${tools[@]}"; do print_case "$label" "$input" "$tool"; done
 }
 both real200 "$work/real200.txt" "$work/real200.txt"
-run_case real200 "$work/real200.txt" wc-w wc -w "$work/real200.txt"
-run_case real200 "$work/real200.txt" pipeline bash -c 'pipeline "$0"' "$work/real200.txt"
 both manual "$work/manual.html" "$work/manual.html" -nohtml
-run_case manual "$work/manual.html" wc-w wc -w "$work/manual.html"
 both text200 "$work/text200.txt" "$work/text200.txt"
-run_case text200 "$work/text200.txt" wc-w wc -w "$work/text200.txt"
-run_case text200 "$work/text200.txt" pipeline bash -c 'pipeline "$0"' "$work/text200.txt"
 both text20 "$work/text20.txt" "$work/text20.txt"
 both distinct "$work/distinct.txt" "$work/distinct.txt"
-run_case distinct "$work/distinct.txt" wc-w wc -w "$work/distinct.txt"
-run_case distinct "$work/distinct.txt" pipeline bash -c 'pipeline "$0"' "$work/distinct.txt"
 both html "$work/page.html" "$work/page.html" -nohtml
-run_case html "$work/page.html" wc-w wc -w "$work/page.html"
 both text3 "$work/text3.txt" "$work/text3.txt"
 both text10 "$work/text10.txt" "$work/text10.txt"
 both forbidden10 "$work/text10.txt" "$work/text10.txt"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+# The ratios of two tools on an input, one a repetition: they ran side by side.
+ratios() {
+  paste -d' ' <(printf '%s\n' ${times[$1/$2]}) <(printf '%s\n' ${times[$1/$3]}) |
+    awk '$2 > 0 {print $1 / $2}'
+}
 echo
-for n in 1 "$cores"; do
-  t="sprachsieb-$n"
-  echo "With $n worker(s):"
-  echo "  real200:  sprachsieb / wc -w = $(ratio "${seconds[real200/$t]}" "${seconds[real200/wc-w]}")," \
-       "pipeline / sprachsieb = $(ratio "${seconds[real200/pipeline]}" "${seconds[real200/$t]}")"
-  echo "  manual:   sprachsieb -nohtml / wc -w = $(ratio "${seconds[manual/$t]}" "${seconds[manual/wc-w]}")"
-  echo "  text200:  sprachsieb / wc -w = $(ratio "${seconds[text200/$t]}" "${seconds[text200/wc-w]}")," \
-       "pipeline / sprachsieb = $(ratio "${seconds[text200/pipeline]}" "${seconds[text200/$t]}")"
-  echo "  distinct: sprachsieb / pipeline = $(ratio "${seconds[distinct/$t]}" "${seconds[distinct/pipeline]}")," \
-       "sprachsieb / wc -w = $(ratio "${seconds[distinct/$t]}" "${seconds[distinct/wc-w]}")"
-  echo "  html:     sprachsieb / wc -w = $(ratio "${seconds[html/$t]}" "${seconds[html/wc-w]}")"
-  echo "  forbidden list of 100,000 entries on 10 MB: $(ratio "${seconds[forbidden10/$t]}" "${seconds[text10/$t]}") times the run without"
+echo "For each input: sprachsieb's time against the reference (wc -w; the pipeline for the" \
+     "distinct words), median and spread of the repetitions side by side; the counting thread's" \
+     "ns per word counted, median and spread"
+printf '%-12s %-18s %9s %-9s %6s %11s %9s %8s %11s\n' input tool seconds reference ratio spread \
+  peak_MB ns/reg spread
+for label in "${inputs[@]}"; do
+  reference=wc-w
+  [ "$label" = distinct ] && reference=pipeline
+  for tool in sprachsieb-1 "$all"; do
+    printf '%-12s %-18s %9.3f %-9s %6s %11s %9.1f %8s %11s\n' "$label" "$tool" \
+      "${seconds[$label/$tool]}" "$reference" \
+      "$(ratios "$label" "$tool" "$reference" | median_as %.2f)" \
+      "$(ratios "$label" "$tool" "$reference" | spread %.2f)" \
+      "$(printf '%s\n' ${mems[$label/$tool]} | median | awk '{print $1 / 1024}')" \
+      "$(per_registration "$label/$tool" | median_as %.1f)" \
+      "$(per_registration "$label/$tool" | spread %.1f)"
+  done
 done
+for n in 1 default; do
+  t="sprachsieb-$n"
+  echo "With $n worker(s):" \
+       "real200 pipeline / sprachsieb = $(ratio "${seconds[real200/pipeline]}" "${seconds[real200/$t]}")," \
+       "text200 pipeline / sprachsieb = $(ratio "${seconds[text200/pipeline]}" "${seconds[text200/$t]}")," \
+       "forbidden list of 100,000 entries on 10 MB: $(ratio "${seconds[forbidden10/$t]}" "${seconds[text10/$t]}") times the run without"
+done
+
+# The console (its elapsed seconds aside) and the files of sprachsieb, for a run directory.
+output_of() {
+  (cd "$1" && sed 's/^Es wurden [0-9]* Sekunden benoetigt$/Es wurden - Sekunden benoetigt/' console.out &&
+   cat woerter.anzahl woerter.liste woerter.laenge woerter.sonderzeichen) | md5sum | cut -d' ' -f1
+}
+echo
+worker_counts="1 2 3 8 16 64"
+echo "Console and files with $worker_counts workers:"
+differ=0
+for label in "${inputs[@]}"; do
+  first=""
+  for n in $worker_counts; do
+    dir="$work/run-$label-workers-$n"
+    new_dir "$label" "workers-$n"
+    eval "args=(${arguments_of[$label]})"
+    (cd "$dir" && SPRACHSIEB_WORKERS=$n "$ss" "${args[@]}" > console.out 2>/dev/null) || true
+    sum=$(output_of "$dir")
+    [ -n "$first" ] || first=$sum
+    if [ "$sum" != "$first" ]; then echo "  $label: DIFFERENT with $n workers"; differ=1; fi
+  done
+  rm -rf "$work"/run-"$label"-workers-*
+done
+[ "$differ" = 0 ] && echo "  identical on every input"
 
 echo
 echo "Checksums of sprachsieb's files:"
@@ -141,9 +230,9 @@ sum_of() {
   (cd "$work/run-$1-$2" &&
    cat woerter.anzahl woerter.liste woerter.laenge woerter.sonderzeichen | md5sum | cut -d' ' -f1)
 }
-for label in real200 manual text200 text20 distinct html text3 text10 forbidden10; do
+for label in "${inputs[@]}"; do
   one=$(sum_of "$label" sprachsieb-1)
-  [ "$(sum_of "$label" "$all")" = "$one" ] || echo "$label: DIFFERENT files with $cores workers"
+  [ "$(sum_of "$label" "$all")" = "$one" ] || echo "$label: DIFFERENT files with the default workers"
   printf '%s %s\n' "$label" "$one" >> "$sums"
 done
 cat "$sums"

@@ -9,6 +9,7 @@
 #include "driver/command_line.hpp"
 #include "driver/directory_lock.hpp"
 #include "driver/failures.hpp"
+#include "driver/measurement.hpp"
 #include "driver/reports.hpp"
 #include "driver/result_sorting.hpp"
 #include "driver/run_clock.hpp"
@@ -41,6 +42,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
                     size_t block, words::WordTable& table,
                     const sidefiles::ForbiddenList& forbidden, text::TextFile& reject_log,
                     idn::NameTable* names, int64_t& converted) {
+  const CountingMeasurement measurement(table, workers);
   int64_t lines = 0;
   if (workers <= 1) {
     analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
