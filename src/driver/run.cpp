@@ -71,11 +71,12 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
 
 int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   Failures failures;
+  std::optional<analysis::WorkerCount> count;
   int workers = settings.workers;
   if (workers <= 0) {
-    const analysis::WorkerCount count = analysis::worker_count();
-    if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
-    workers = count.workers;
+    count = analysis::worker_count();
+    if (count->refusal) text::print_error_line("sprachsieb: " + *count->refusal);
+    workers = count->workers;
   }
   // The text is opened before anything else, so that a run whose text cannot be read leaves
   // every file as it was: no list is created, no log and no result file replaced.
@@ -83,6 +84,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   const bool name_missing = options.input_path.empty();
   intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
   const bool opened = !name_missing && source.open_error() == 0;
+  if (count) workers = analysis::workers_for_text(*count, source.file_size());
 
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   failures.report(forbidden.read_failure());
