@@ -22,6 +22,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
+#include "text/text_file.hpp"
 #include "update/update_check.hpp"
 #include "words/word_extraction.hpp"
 #include "words/word_table.hpp"
@@ -70,6 +71,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
 }  // namespace
 
 int run_analysis(const std::string& arguments, AnalysisSettings settings) {
+  // The files replaced here wait for the disk once for their names, at the end.
+  const text::DirectorySyncs directory_syncs;
   Failures failures;
   std::optional<analysis::WorkerCount> count;
   int workers = settings.workers;
