@@ -16,9 +16,10 @@ inline constexpr int MAX_DEFAULT_WORKERS = 8;
 // A bound on what the variable may ask for, which keeps the blocks in flight few.
 inline constexpr int MAX_WORKERS = 64;
 
-// Below this many bytes, one thread reads, converts and counts the text before workers would be
-// started and fed, and a default number of workers (one not asked for) becomes one.
-inline constexpr uint64_t ONE_WORKER_BELOW = uint64_t{1} << 20;
+// Below this many bytes, one thread reads, converts and counts the text as fast as workers that
+// must first be started and fed (from about 1 MB on, they gain a few per cent, at a third more
+// processor time), so a default number of workers (one not asked for) becomes one.
+inline constexpr uint64_t ONE_WORKER_BELOW = uint64_t{3} << 18;
 
 struct WorkerCount {
   int workers = 1;
