@@ -29,6 +29,8 @@ gen forbidden 100000 forbidden.txt
 gen text 20000000 text20.txt
 gen text 3000000 text3.txt
 gen text 10000000 text10.txt
+gen text 15000 text15k.txt
+gen text 1000000 text1m.txt
 
 # Real German text: the manual pages, the fortunes and the guide as text, one after the other,
 # repeated up to about 200 MB; and the guide's HTML pages, three times over.
@@ -164,6 +166,34 @@ both html "$work/page.html" "$work/page.html" -nohtml
 both text3 "$work/text3.txt" "$work/text3.txt"
 both text10 "$work/text10.txt" "$work/text10.txt"
 both forbidden10 "$work/text10.txt" "$work/text10.txt"
+
+# Small texts, where starting up and writing the files take most of the time: sprachsieb with
+# its default number of workers against `wc -w`, in turn, pair by pair, each a whole process;
+# the median of the ratios and their spread.
+small() {
+  local label=$1 input=$2 pairs=$((reps * 7))
+  local dir="$work/run-$label-default"
+  rm -rf "$dir"; mkdir -p "$dir"
+  local ratios=() own=() theirs=() t0 t1 t2
+  for _ in $(seq "$pairs"); do
+    t0=${EPOCHREALTIME/,/.}
+    (cd "$dir" && unset SPRACHSIEB_WORKERS && exec "$ss" "$input" >/dev/null 2>&1)
+    t1=${EPOCHREALTIME/,/.}
+    (cd "$dir" && exec wc -w "$input" >/dev/null)
+    t2=${EPOCHREALTIME/,/.}
+    own+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')")
+    theirs+=("$(awk -v a="$t1" -v b="$t2" 'BEGIN {printf "%.4f", b - a}')")
+    ratios+=("$(awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {printf "%.3f", (b - a) / (c - b)}')")
+  done
+  printf '%-16s sprachsieb %.4f s, wc -w %.4f s: sprachsieb / wc -w = %s (%s to %s, %d pairs)\n' \
+    "$label" "$(printf '%s\n' "${own[@]}" | median)" "$(printf '%s\n' "${theirs[@]}" | median)" \
+    "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${ratios[@]}" | sort -n | head -n 1)" \
+    "$(printf '%s\n' "${ratios[@]}" | sort -n | tail -n 1)" "$pairs"
+}
+echo
+echo "Small texts, default workers:"
+small text15k "$work/text15k.txt"
+small text1m "$work/text1m.txt"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 # The ratios of two tools on an input, one a repetition: they ran side by side.

@@ -19,6 +19,7 @@ WorkerCount worker_count(const char* variable, unsigned cores) {
   int n = 0;
   const char* end = variable + std::strlen(variable);
   const auto [at, error] = std::from_chars(variable, end, n);
+  count.by_default = false;
   if (error == std::errc() && at == end && n >= 1 && n <= MAX_WORKERS) {
     count.workers = n;
     return count;
@@ -27,6 +28,10 @@ WorkerCount worker_count(const char* variable, unsigned cores) {
                   std::to_string(MAX_WORKERS) + "; es werden " + std::to_string(count.workers) +
                   " Threads benutzt";
   return count;
+}
+
+int workers_for_text(const WorkerCount& count, uint64_t bytes) {
+  return count.by_default && bytes < ONE_WORKER_BELOW ? 1 : count.workers;
 }
 
 }  // namespace analysis

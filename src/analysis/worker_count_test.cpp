@@ -44,5 +44,31 @@ TEST(WorkerCount, RefusalNamesTheValueAndTheNumberTaken) {
             "SPRACHSIEB_WORKERS=\"4x\" ist keine Zahl von 1 bis 64; es werden 3 Threads benutzt");
 }
 
+// A small text is read by one thread when the number of workers is the machine's; one asked
+// for, or the default that a refusal names, stays.
+TEST(WorkerCount, OneWorkerForASmallTextUnlessAskedFor) {
+  struct Case {
+    const char* variable;
+    uint64_t bytes;
+    int workers;
+  };
+  const Case cases[] = {
+      {nullptr, 0, 1},
+      {nullptr, 15000, 1},
+      {nullptr, ONE_WORKER_BELOW - 1, 1},
+      {nullptr, ONE_WORKER_BELOW, MAX_DEFAULT_WORKERS},
+      {nullptr, uint64_t{200} << 20, MAX_DEFAULT_WORKERS},
+      {"3", 0, 3},
+      {"3", 15000, 3},
+      {"1", uint64_t{200} << 20, 1},
+      {"x", 15000, MAX_DEFAULT_WORKERS},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.variable ? c.variable : "(unset)") + ", " +
+                             std::to_string(c.bytes) + " bytes";
+    EXPECT_EQ(workers_for_text(worker_count(c.variable, 15), c.bytes), c.workers) << what;
+  }
+}
+
 }  // namespace
 }  // namespace analysis

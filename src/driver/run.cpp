@@ -23,6 +23,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
+#include "text/text_file.hpp"
 #include "update/update_check.hpp"
 #include "words/numbered_counts.hpp"
 #include "words/shared_index.hpp"
@@ -83,12 +84,15 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
 }  // namespace
 
 int run_analysis(const std::string& arguments, AnalysisSettings settings) {
+  // The files replaced here wait for the disk once for their names, at the end.
+  const text::DirectorySyncs directory_syncs;
   Failures failures;
+  std::optional<analysis::WorkerCount> count;
   int workers = settings.workers;
   if (workers <= 0) {
-    const analysis::WorkerCount count = analysis::worker_count();
-    if (count.refusal) text::print_error_line("sprachsieb: " + *count.refusal);
-    workers = count.workers;
+    count = analysis::worker_count();
+    if (count->refusal) text::print_error_line("sprachsieb: " + *count->refusal);
+    workers = count->workers;
   }
   // The text is opened before anything else, so that a run whose text cannot be read leaves
   // every file as it was: no list is created, no log and no result file replaced.
@@ -96,6 +100,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   const bool name_missing = options.input_path.empty();
   intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
   const bool opened = !name_missing && source.open_error() == 0;
+  if (count) workers = analysis::workers_for_text(*count, source.file_size());
 
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   failures.report(forbidden.read_failure());

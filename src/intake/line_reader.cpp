@@ -10,6 +10,12 @@ namespace {
 
 constexpr size_t UNSEARCHED = SIZE_MAX;
 
+// Room for all the data of a file of `size` bytes in one read: decoded UTF-16 takes up to three
+// bytes for two, and a read of it keeps room for the worst case of the bytes it decodes.
+uint64_t data_bound(uint64_t size) {
+  return 2 * size + 64;
+}
+
 // `may_hold_nul` is false for a line known to hold no 0x00 byte.
 std::string_view finish_line(std::string_view line, bool ended_by_lf, bool may_hold_nul = true) {
   if (ended_by_lf) {
@@ -42,7 +48,8 @@ void LineReader::open(const std::string& path) {
 void LineReader::open(InputFile file) {
   close();
   file_ = std::move(file);
-  if (file_.is_open()) buffer_.resize(sizes_.block);
+  block_ = static_cast<size_t>(std::min<uint64_t>(sizes_.block, data_bound(file_.size())));
+  if (file_.is_open()) buffer_.resize(block_);
 }
 
 void LineReader::close() {
@@ -54,7 +61,7 @@ void LineReader::close() {
 
 bool LineReader::fill() {
   begin_ = 0;
-  end_ = file_.read(buffer_.data(), sizes_.block);
+  end_ = file_.read(buffer_.data(), block_);
   first_nul_ = UNSEARCHED;
   return end_ > 0;
 }

@@ -23,7 +23,8 @@ std::string_view line_text(std::string_view before_lf, bool may_hold_nul = true)
 class LineReader {
  public:
   // The size of a read buffer, and the length from which on a line whose end is not in the
-  // buffer comes in pieces (see read_line_piece); a test may make them small.
+  // buffer comes in pieces (see read_line_piece); a test may make them small. The buffer of a
+  // smaller file is as large as all of its data can be, so that it is not filled in vain.
   struct Sizes {
     size_t block = 1 << 20;
     size_t piece = 1 << 20;
@@ -42,6 +43,8 @@ class LineReader {
   int open_error() const { return file_.error(); }
   // Why the data ended before the end of the file (InputFile::read_error), 0 when it did not.
   int read_error() const { return file_.read_error(); }
+  // The size the open file had when it was opened, 0 when none is open.
+  uint64_t file_size() const { return file_.size(); }
   bool at_end();
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();
@@ -74,6 +77,7 @@ class LineReader {
   void skip_rest_of_line();
 
   Sizes sizes_;
+  size_t block_ = 0;  // the size of the read buffer of the open file
   WordEnds word_ends_ = space_word_ends();
   InputFile file_;
   simd::PaddedBuffer buffer_;  // a read buffer, and the padding after it

@@ -150,5 +150,33 @@ TEST_F(LineReaderTest, Utf16FilesReadAsTheirUtf8Text) {
   }
 }
 
+// The read buffer of a file smaller than a block holds all of its data, also where decoding
+// makes the data longer than the file: a long line then ends in the buffer and comes whole.
+TEST_F(LineReaderTest, SmallFilesAreReadWholeInOneBuffer) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string first_line;
+  };
+  std::string euros;  // U+20AC: two bytes of UTF-16, three of UTF-8
+  std::string euros_utf8;
+  for (int i = 0; i < 1000; ++i) euros += "\xAC\x20", euros_utf8 += "\xE2\x82\xAC";
+  const Case cases[] = {
+      {"bytes", std::string(3000, 'a') + "\nb\n", std::string(3000, 'a')},
+      {"UTF-16", "\xFF\xFE" + euros + std::string("\n\0b\0", 4), euros_utf8},
+      {"UTF-16 of one unit", "\xFF\xFE\xAC\x20", "\xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = (dir_ / "f").string();
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << c.bytes;
+    LineReader reader(LineReader::Sizes{1 << 20, 64});
+    reader.open(name);
+    ASSERT_FALSE(reader.at_end()) << c.what;
+    bool ends = false;
+    EXPECT_EQ(reader.read_line_piece(ends), c.first_line) << c.what;
+    EXPECT_TRUE(ends) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace intake

@@ -52,6 +52,8 @@ class TextSource {
   // when it did not; the lines handed on are then those before the failure.
   int read_error() const { return reader_.read_error(); }
   TextReading reading() const { return reading_; }
+  // The size of the file when it was opened (of a stream, of its copy), 0 when it is not open.
+  uint64_t file_size() const { return reader_.file_size(); }
   // Lines read so far.
   int64_t line_count() const { return line_count_; }
   // Bytes or characters replaced through the conversion tables so far.

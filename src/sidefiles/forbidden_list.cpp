@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "intake/input_file.hpp"
 #include "intake/text_conversion.hpp"
 #include "text/text_file.hpp"
 
@@ -173,22 +174,23 @@ ForbiddenList load_forbidden_list() {
   ForbiddenListBuilder builder;
   std::optional<text::FileFailure> read_failure;
   {
+    // The look at the data and the reading share the one open file.
+    intake::InputFile file;
+    file.open(FORBIDDEN_FILE);
+    // How the list is read is decided on its own data, as for the input.
+    const intake::TextReading reading = intake::decide_reading(file);
     intake::LineReader reader;
-    reader.open(FORBIDDEN_FILE);
+    reader.open(std::move(file));
     const int error = reader.open_error();
     // Only where nothing of the name exists is the list absent; a dangling link is unreadable.
     struct stat info;
     if (error != 0 && (error != ENOENT || ::lstat(FORBIDDEN_FILE, &info) == 0)) {
       read_failure = text::FileFailure{FORBIDDEN_FILE, text::FileAction::read, error};
     }
-    // How the list is read is decided on its own data, as for the input.
-    const intake::TextReading reading = intake::decide_reading(FORBIDDEN_FILE);
     // The entries are about as long as the file, one separator for each line end; what is
     // reserved and not used is never touched.
-    if (::stat(FORBIDDEN_FILE, &info) == 0 && S_ISREG(info.st_mode)) {
-      builder.reserve_entries(
-          static_cast<size_t>(std::min<int64_t>(info.st_size, MAX_FORBIDDEN_BYTES)) + 1);
-    }
+    builder.reserve_entries(
+        static_cast<size_t>(std::min<uint64_t>(reader.file_size(), MAX_FORBIDDEN_BYTES)) + 1);
     builder.add_lines(reader, reading);
     if (reader.read_error() != 0) {
       ForbiddenList empty;

@@ -469,7 +469,11 @@ template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint32_t>&,
 template bool occurs_in_buckets(std::string_view, const PlaceBuckets<uint64_t>&, std::string_view);
 
 void SubstringIndex::finish() {
+  const bool has_entries = !runs_.empty();
   runs_.append(COMPARED_BYTES, SEPARATOR);
+  // Nothing occurs in an index without entries: its tables, cleared at their full size however
+  // small the list, are left unbuilt.
+  if (!has_entries) return;
   const size_t sorted_above = sorted_above_for(runs_.size());
   wide_ = {};
   is_wide_ = !build_place_buckets(runs_, trigrams_, narrow_, sorted_above);

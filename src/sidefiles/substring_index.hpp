@@ -96,7 +96,8 @@ bool occurs_in_buckets(std::string_view runs, const PlaceBuckets<Position>& buck
 // Invariants: the runs hold the entries added, each byte outside ALLOWED_CHARS and each entry's
 // end a separator; once finished, COMPARED_BYTES more separators follow, `trigrams` marks every
 // three-byte piece of the runs and the buckets of the width that can count the runs (`is_wide`)
-// hold their places. Before it is finished an index holds no lookup structures.
+// hold their places. Before it is finished, and without entries, an index holds no lookup
+// structures.
 class SubstringIndex {
  public:
   // Makes room for entries of `bytes` bytes in all, so that the runs are not copied as they

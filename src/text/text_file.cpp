@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -108,16 +109,38 @@ int sync_descriptor(int fd) {
   return r == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
-// After a rename: the directory's entry for the new file reaches the disk too.
-void sync_directory_of(const std::string& path) {
+std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                                           : path.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void sync_directory(const std::string& directory) {
   const int fd = open_retrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   sync_descriptor(fd);
   ::close(fd);
+}
+
+// The directories whose sync waits for the DirectorySyncs that live (`deferring` of them).
+std::mutex directory_turn;
+int deferring = 0;
+std::vector<std::string> waiting_directories;
+
+// After a rename: the directory's entry for the new file reaches the disk too, now or when the
+// last DirectorySyncs goes.
+void sync_directory_of(const std::string& path) {
+  std::string directory = directory_of(path);
+  {
+    const std::lock_guard turn(directory_turn);
+    if (deferring > 0) {
+      if (std::find(waiting_directories.begin(), waiting_directories.end(), directory) ==
+          waiting_directories.end()) {
+        waiting_directories.push_back(std::move(directory));
+      }
+      return;
+    }
+  }
+  sync_directory(directory);
 }
 
 }  // namespace
@@ -275,6 +298,26 @@ std::optional<FileFailure> close_file(TextFile& file) {
   file.buffer_ = std::string();
   if (file.error_ == 0) return std::nullopt;
   return FileFailure{file.path_, FileAction::write, file.error_};
+}
+
+DirectorySyncs::DirectorySyncs() {
+  const std::lock_guard turn(directory_turn);
+  ++deferring;
+}
+
+DirectorySyncs::~DirectorySyncs() {
+  std::vector<std::string> directories;
+  {
+    const std::lock_guard turn(directory_turn);
+    if (--deferring > 0) return;
+    directories.swap(waiting_directories);
+  }
+  for (const std::string& directory : directories) sync_directory(directory);
+}
+
+std::vector<std::string> directories_waiting_for_sync() {
+  const std::lock_guard turn(directory_turn);
+  return waiting_directories;
 }
 
 void remove_new_files_on_termination() {

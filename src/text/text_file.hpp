@@ -6,7 +6,8 @@
 // the named one and renames it over that name at close_file, once it is complete: until then an
 // earlier file stays as it was, a failed replacement leaves it as it was, and a symbolic link in
 // its place is replaced, never followed. The new file is synced to the disk before the rename
-// and its directory after it, so that a power cut leaves the old file or the whole new one.
+// and its directory after it (or once for several, see DirectorySyncs), so that a power cut
+// leaves the old file or the whole new one.
 //
 // A file that fails (at the open or at a write) is absorbed: later writes to it do nothing, and
 // close_file returns the failure. Nothing is reported here.
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/file_failure.hpp"
 
@@ -82,6 +84,24 @@ class TextFile {
   std::string temporary_;  // `replace`: the new file, renamed to `path_` at close_file
   std::string buffer_;
 };
+
+// While one lives, a replacement that has taken its name's place leaves the sync of its directory
+// to it: when the last one goes, it syncs each such directory once, after the last rename. The
+// result files of a run, replaced one after the other in one directory, then wait for the disk
+// once for their names. Until then a power cut may leave an old file in a name, but never a part
+// of a new one: each new file is on the disk before its rename. Replacements on several threads
+// may leave their directories to the same one.
+class DirectorySyncs {
+ public:
+  DirectorySyncs();
+  DirectorySyncs(const DirectorySyncs&) = delete;
+  DirectorySyncs& operator=(const DirectorySyncs&) = delete;
+  ~DirectorySyncs();
+};
+
+// The directories whose sync waits for the DirectorySyncs that live, each once, in the order of
+// their first rename.
+std::vector<std::string> directories_waiting_for_sync();
 
 // From now on a hang-up, an interrupt or a termination signal first removes the new files of the
 // replacements still open, then ends the program as the signal would have (a signal that is

@@ -204,5 +204,43 @@ TEST(TextFile, LargeContentArrivesWhole) {
                                 << testing::PrintToString(expected.substr(at, 16));
 }
 
+// Replacements made while a DirectorySyncs lives take their names' places as ever and leave each
+// directory's sync to it, once; one that fails leaves nothing; without one nothing waits.
+TEST(TextFile, DirectorySyncsWaitForTheLastOneOnceEach) {
+  TempDir dir;
+  const fs::path a = dir.path / "a";
+  const fs::path b = dir.path / "b";
+  fs::create_directory(a);
+  fs::create_directory(b);
+  const auto replace = [](const fs::path& name, const std::string& text) {
+    TextFile f = open_text_file(name.string(), FileMode::replace);
+    file_print(f, text, true);
+    return close_file(f);
+  };
+  using Names = std::vector<std::string>;
+  {
+    const DirectorySyncs outer;
+    {
+      const DirectorySyncs inner;
+      EXPECT_EQ(replace(a / "1", "eins"), std::nullopt);
+      EXPECT_EQ(replace(b / "1", "eins"), std::nullopt);
+      EXPECT_EQ(replace(a / "2", "zwei"), std::nullopt);
+      // A replacement that fails takes no place and leaves no directory.
+      fs::create_directory(dir.path / "c");
+      fs::create_directory(dir.path / "c" / "3");
+      EXPECT_NE(replace(dir.path / "c" / "3", "drei"), std::nullopt);
+    }
+    EXPECT_EQ(directories_waiting_for_sync(), (Names{a.string(), b.string()}));
+    EXPECT_EQ(slurp(a / "1"), "eins\r\n");
+    EXPECT_EQ(slurp(a / "2"), "zwei\r\n");
+    EXPECT_EQ(slurp(b / "1"), "eins\r\n");
+    EXPECT_EQ(names_in(a), (Names{"1", "2"}));
+  }
+  EXPECT_EQ(directories_waiting_for_sync(), Names{});
+  EXPECT_EQ(replace(a / "1", "neu"), std::nullopt);
+  EXPECT_EQ(directories_waiting_for_sync(), Names{});
+  EXPECT_EQ(slurp(a / "1"), "neu\r\n");
+}
+
 }  // namespace
 }  // namespace text
