@@ -51,34 +51,18 @@ int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
   return largest;
 }
 
-// Puts items[from[k]] at k for every k, following each cycle of the permutation; an index
-// whose item is in place is marked by from[k] = k.
-void move_into_order(std::vector<SortItem>& items, std::vector<uint32_t>& from) {
-  for (size_t k = 0; k < items.size(); ++k) {
-    if (from[k] == k) continue;
-    const SortItem first = items[k];
-    size_t at = k;
-    for (;;) {
-      const size_t next = from[at];
-      from[at] = static_cast<uint32_t>(at);
-      if (next == k) break;
-      items[at] = items[next];
-      at = next;
-    }
-    items[at] = first;
-  }
-}
-
 }  // namespace
 
-int64_t gap_sort(std::vector<SortItem>& items) {
+int64_t gap_sort(std::vector<SortItem> items, std::vector<uint32_t>& ids) {
   const size_t n = items.size();
   size_t distinct = 0;
   std::vector<uint32_t> ranks = dense_ranks(items, distinct);
-  // Each entry as its rank above the index of the item it came from.
+  // Each entry as its rank above its id; the items themselves are let go at once, as the
+  // arrays of the sort are large and its peak of memory is the run's.
   std::vector<uint64_t> packed(n);
-  for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | i;
-  std::vector<uint32_t>().swap(ranks);  // room for what follows; the sort's peak of memory
+  for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | items[i].id;
+  std::vector<uint32_t>().swap(ranks);
+  std::vector<SortItem>().swap(items);
   int64_t passes = 0;
   // The halving passes, as they are: each is one linear pass, its exchanges done without
   // branches.
@@ -96,17 +80,11 @@ int64_t gap_sort(std::vector<SortItem>& items) {
   // The passes with gap 1 exchange neighbours only, which is a stable sort; the last of them
   // exchanges nothing. The stable order comes from a counting sort by rank.
   passes += 1 + largest_backlog(packed, distinct);
-  // The stable order as the indexes of the items, which then move into it in place: a second
-  // array of items would be the sort's peak of memory.
-  std::vector<uint32_t> from(n);
-  {
-    std::vector<uint32_t> start(distinct + 1, 0);  // n fits: ids are 32 bits wide
-    for (uint64_t p : packed) ++start[(p >> 32) + 1];
-    for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
-    for (uint64_t p : packed) from[start[p >> 32]++] = static_cast<uint32_t>(p);
-  }
-  std::vector<uint64_t>().swap(packed);
-  move_into_order(items, from);
+  std::vector<uint32_t> start(distinct + 1, 0);  // n fits: ids are 32 bits wide
+  for (uint64_t p : packed) ++start[(p >> 32) + 1];
+  for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
+  ids.assign(n, 0);
+  for (uint64_t p : packed) ids[start[p >> 32]++] = static_cast<uint32_t>(p);
   return passes;
 }
 

@@ -29,10 +29,10 @@ std::optional<text::FileFailure> write_result_files(const words::WordTable& tabl
   text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::replace);
   const size_t n = order.size();
   for (size_t k = 0; k < n; ++k) {
-    for (int step = 0; step < 3; ++step) {
-      const size_t ahead = k + (3 - static_cast<size_t>(step)) * PREFETCH_STEP;
-      if (ahead < n) table.prefetch_at(int64_t{order[ahead]} + 1, step);
-    }
+    // One call for each step: written as a loop over the steps, the prefetches were dropped.
+    if (k + 3 * PREFETCH_STEP < n) table.prefetch_at(int64_t{order[k + 3 * PREFETCH_STEP]} + 1, 0);
+    if (k + 2 * PREFETCH_STEP < n) table.prefetch_at(int64_t{order[k + 2 * PREFETCH_STEP]} + 1, 1);
+    if (k + PREFETCH_STEP < n) table.prefetch_at(int64_t{order[k + PREFETCH_STEP]} + 1, 2);
     const int64_t at = int64_t{order[k]} + 1;
     if (rule == SortRule::by_count) {
       text::print_number(file, table.count_at(at));
