@@ -42,7 +42,7 @@ std::vector<std::string> lines_of(const std::string& file) {
   return lines;
 }
 
-TEST(DistinctWordsMemory, PeakWithinABoundPerWordForAnyWorkers) {
+TEST(DistinctWordsMemory, PeakWithinABoundPerWordWhateverTheWorkerCount) {
 #if defined(SPRACHSIEB_SANITIZED)
   GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
 #endif
