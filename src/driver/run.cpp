@@ -138,6 +138,9 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_words_found(table.size(), table.overflowed());
   if (names) report_names_found(names->size(), names->overflowed());
 
+  // The index is the largest part of the table, and the sorts' arrays come on top of what is
+  // left: the run's peak of memory.
+  table.release_index();
   sort_results(table, failures, workers > 1, write_files);
   // A text that cannot be read whole leaves the names of the run before.
   if (names && write_files) failures.report(idn::write_name_file(*names));

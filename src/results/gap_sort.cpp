@@ -53,14 +53,16 @@ int64_t largest_backlog(const std::vector<uint64_t>& packed, size_t distinct) {
 
 }  // namespace
 
-int64_t gap_sort(std::vector<SortItem>& items) {
+int64_t gap_sort(std::vector<SortItem> items, std::vector<uint32_t>& ids) {
   const size_t n = items.size();
   size_t distinct = 0;
   std::vector<uint32_t> ranks = dense_ranks(items, distinct);
-  // Each entry as its rank above the index of the item it came from.
+  // Each entry as its rank above its id; the items themselves are let go at once, as the
+  // arrays of the sort are large and its peak of memory is the run's.
   std::vector<uint64_t> packed(n);
-  for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | i;
-  std::vector<uint32_t>().swap(ranks);  // room for what follows; the sort's peak of memory
+  for (size_t i = 0; i < n; ++i) packed[i] = (uint64_t{ranks[i]} << 32) | items[i].id;
+  std::vector<uint32_t>().swap(ranks);
+  std::vector<SortItem>().swap(items);
   int64_t passes = 0;
   // The halving passes, as they are: each is one linear pass, its exchanges done without
   // branches.
@@ -81,9 +83,8 @@ int64_t gap_sort(std::vector<SortItem>& items) {
   std::vector<uint32_t> start(distinct + 1, 0);  // n fits: ids are 32 bits wide
   for (uint64_t p : packed) ++start[(p >> 32) + 1];
   for (size_t r = 0; r < distinct; ++r) start[r + 1] += start[r];
-  std::vector<SortItem> sorted(n);
-  for (uint64_t p : packed) sorted[start[p >> 32]++] = items[p & 0xFFFFFFFFu];
-  items = std::move(sorted);
+  ids.assign(n, 0);
+  for (uint64_t p : packed) ids[start[p >> 32]++] = static_cast<uint32_t>(p);
   return passes;
 }
 

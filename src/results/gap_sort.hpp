@@ -18,8 +18,9 @@ struct SortItem {
   uint32_t id;
 };
 
-// Sorts `items` exactly as the passes do and returns the number of passes. The one sort of the
-// results: sort_orders.hpp builds the items of the table for each rule.
-int64_t gap_sort(std::vector<SortItem>& items);
+// Sorts `items` exactly as the passes do and returns the number of passes; `ids` gets the ids
+// of the items in the order the passes leave them. The one sort of the results: sort_orders.hpp
+// builds the items of the table for each rule.
+int64_t gap_sort(std::vector<SortItem> items, std::vector<uint32_t>& ids);
 
 }  // namespace results

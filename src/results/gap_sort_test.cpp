@@ -17,6 +17,19 @@ std::vector<uint32_t> ids_of(const std::vector<SortItem>& items) {
   return ids;
 }
 
+// The passes of gap_sort; `items` gets the items in the order of the ids it hands back.
+int64_t gap_sort(std::vector<SortItem>& items) {
+  std::vector<uint32_t> ids;
+  const int64_t passes = results::gap_sort(items, ids);
+  std::vector<SortItem> sorted;
+  for (const uint32_t id : ids) {
+    const auto item = std::find_if(items.begin(), items.end(), [&](auto i) { return i.id == id; });
+    sorted.push_back(*item);
+  }
+  items = sorted;
+  return passes;
+}
+
 TEST(GapSort, AgreesWithThePassesOnRandomTablesWithTies) {
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {

@@ -1,5 +1,7 @@
 #include "results/sort_orders.hpp"
 
+#include <utility>
+
 #include "results/gap_sort.hpp"
 
 namespace results {
@@ -8,9 +10,7 @@ namespace {
 
 SortedOrder sorted(std::vector<SortItem> items) {
   SortedOrder s;
-  s.passes = gap_sort(items);
-  s.order.resize(items.size());
-  for (size_t k = 0; k < items.size(); ++k) s.order[k] = items[k].id;
+  s.passes = gap_sort(std::move(items), s.order);
   return s;
 }
 
@@ -27,7 +27,8 @@ int64_t alphabetical_passes(std::vector<uint32_t> by_count, const std::vector<ui
   std::vector<SortItem> items(by_count.size());
   for (size_t k = 0; k < by_count.size(); ++k) items[k] = {ranks[by_count[k]], by_count[k]};
   std::vector<uint32_t>().swap(by_count);
-  return gap_sort(items);
+  std::vector<uint32_t> ids;
+  return gap_sort(std::move(items), ids);
 }
 
 std::vector<uint32_t> alphabetical_order(const std::vector<uint32_t>& ranks) {

@@ -59,38 +59,47 @@ WordTable::Key WordTable::word_key(std::string_view word) const {
   return padded_word_key(padded, word.size());
 }
 
-// The hash of a stored word, from its slot's head and the rest of its chunks, which the arena
-// holds zero-padded.
-uint64_t WordTable::stored_hash(const Slot& slot) const {
-  const char* word = arena_.data() + entries_[slot.id_plus_one - 1].offset;
-  uint64_t h = hash_head(key_, slot.head[0], slot.head[1]);
-  for (size_t at = 16; at < slot.length; at += 8) h = hash_next(key_, h, chunk(word + at));
-  return h;
+// The key of a stored word, from its bytes, which the arena holds zero-padded to whole chunks.
+WordTable::Key WordTable::stored_key(uint32_t id) const {
+  const Entry& entry = entries_[id];
+  const char* word = arena_.data() + entry.offset;
+  Key key;
+  // A chunk past a word's own belongs to the next word, or lies past the arena.
+  key.head[0] = entry.length > 0 ? chunk(word) : 0;
+  key.head[1] = entry.length > CHUNK_SIZE ? chunk(word + CHUNK_SIZE) : 0;
+  key.hash = padded_hash(key_, word, entry.length, key.head);
+  return key;
 }
 
-// Places the words of `old` in `slot_count` slots; false when one lands too far from where its
-// hash points.
-bool WordTable::place_words(const std::vector<Slot>& old, size_t slot_count) {
+// Places every stored word in `slot_count` slots, `position_of` giving each its position;
+// false when one lands too far from where its hash points.
+bool WordTable::place_words(const std::vector<uint32_t>& position_of, size_t slot_count) {
   slots_.assign(slot_count, Slot{});
   index_shift_ = HASH_BITS - std::countr_zero(slot_count);
   const size_t mask = slot_count - 1;
-  for (const Slot& slot : old) {
-    if (slot.id_plus_one == 0) continue;
-    const size_t home = home_slot(stored_hash(slot));
+  for (uint32_t id = 0; id < entries_.size(); ++id) {
+    const Key key = stored_key(id);
+    const size_t home = home_slot(key.hash);
     size_t i = home;
     while (slots_[i].id_plus_one != 0) i = (i + 1) & mask;
     if (((i - home) & mask) > MAX_DISPLACEMENT) return false;
-    slots_[i] = slot;
-    slot_of_[slot.id_plus_one - 1] = static_cast<uint32_t>(i);
+    slots_[i] = Slot{{key.head[0], key.head[1]}, id + 1, entries_[id].length, position_of[id], 0};
+    slot_of_[id] = static_cast<uint32_t>(i);
   }
   return true;
 }
 
 // Places every stored word anew in `slot_count` slots; while a word lands too far from where
 // its hash points, takes a new key and starts over, in twice the slots after a second failure.
+// The words come from the arena, not from the old slots, which go first: the old and the new
+// index at once would be the peak of memory while the words are counted.
 void WordTable::rebuild_index(size_t slot_count) {
-  const std::vector<Slot> old = std::move(slots_);
-  for (int attempt = 1; !place_words(old, slot_count); ++attempt) {
+  std::vector<uint32_t> position_of(entries_.size());
+  for (const Slot& slot : slots_) {
+    if (slot.id_plus_one != 0) position_of[slot.id_plus_one - 1] = slot.position;
+  }
+  std::vector<Slot>().swap(slots_);
+  for (int attempt = 1; !place_words(position_of, slot_count); ++attempt) {
     take_new_key();
     if (attempt >= 2) slot_count *= 2;
   }
@@ -255,6 +264,11 @@ void WordTable::append_counted(std::string_view word, int64_t count) {
   arena_.append((8 - word.size() % 8) % 8, '\0');
   order_.push_back(id);
   counts_.push_back(count);
+}
+
+void WordTable::release_index() {
+  std::vector<Slot>().swap(slots_);
+  std::vector<uint32_t>().swap(slot_of_);
 }
 
 // Words hold ASCII bytes only, so byte order is the order of compare_text; their zero-padded

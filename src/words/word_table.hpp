@@ -19,6 +19,7 @@
 // - Every word's slot is at most MAX_DISPLACEMENT slots after the one its hash points to: an
 //   insertion that would go further gives the index a new random key. This bounds the work of
 //   a lookup whatever words arrive, even for a key that is known.
+// - After release_index() the table has no index: it is read, never registered to again.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +98,26 @@ class WordTable {
   // REQUIRES: 1 <= position <= size().
   int64_t count_at(int64_t position) const { return counts_[static_cast<size_t>(position - 1)]; }
 
+  // What word_at and count_at of `position` read, asked of memory ahead of them in three
+  // steps (0, 1, 2), each of which reads what the step before brought: a caller that walks the
+  // positions in an order of its own gives each step its own distance ahead, so that the
+  // three dependent misses of an entry overlap with the work on the entries before it.
+  // REQUIRES: 1 <= position <= size(); 0 <= step <= 2.
+  void prefetch_at(int64_t position, int step) const {
+    const auto p = static_cast<size_t>(position - 1);
+    if (step == 0) {
+      __builtin_prefetch(order_.data() + p);
+      __builtin_prefetch(counts_.data() + p);
+    } else if (step == 1) {
+      __builtin_prefetch(entries_.data() + order_[p]);
+    } else {
+      __builtin_prefetch(arena_.data() + entries_[order_[p]].offset);
+    }
+  }
+  // Gives the index back to the system; the sorts and the result files need only the order,
+  // the counts and the words. No word may be registered afterward.
+  void release_index();
+
   // By 0-based position: the rank of each word in the byte order of the words (0 for the
   // first), which for words of ASCII bytes is the order of compare_text.
   std::vector<uint32_t> alphabetical_ranks() const;
@@ -142,8 +163,8 @@ class WordTable {
   Registration add_to_order(std::string_view word, const Key& key, size_t slot);
   uint32_t store_word(std::string_view word, const Key& key, size_t slot, uint32_t position);
   void count_existing(Slot& slot);
-  uint64_t stored_hash(const Slot& slot) const;
-  bool place_words(const std::vector<Slot>& old, size_t slot_count);
+  Key stored_key(uint32_t id) const;
+  bool place_words(const std::vector<uint32_t>& position_of, size_t slot_count);
   void rebuild_index(size_t slot_count);
   // A new key, for when a word would stand too far from where its hash points.
   void take_new_key();

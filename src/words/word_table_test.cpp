@@ -156,6 +156,47 @@ TEST(WordTable, WordsInsideATextAndTheirCopiesGiveOneOrderWhateverTheKey) {
   ASSERT_EQ(entries(fixed_key), literal);
 }
 
+// The index grows many times over words of every length up to 40 bytes, refused ones among
+// them, and is then given back: a refused word stays refused without being asked about again,
+// counts and moves agree with a literal table, and the entries, their ranks and the prefetches
+// of every position are the same without the index.
+TEST(WordTable, GrowsOverRefusedWordsAndReadsTheSameWithoutItsIndex) {
+  struct RefuseSome : NewWordFilter {
+    bool accept(std::string_view w) const override {
+      ++asked;
+      return w.size() % 7 != 2;
+    }
+    mutable int asked = 0;
+  } filter;
+  std::mt19937 r(17);
+  WordTable t;
+  Entries literal;
+  std::vector<std::string> refused;
+  for (int i = 0; i < 60000; ++i) {
+    // New words at first, then more and more repeats.
+    const uint32_t n = r() % static_cast<uint32_t>(std::min(i + 1, 20000));
+    std::string w = std::to_string(n * 2654435761u);
+    for (size_t length = n % 41; w.size() < length;) w += "ab-"[w.size() % 3];
+    w.resize(n % 41);
+    t.register_word(w, &filter);
+    if (w.size() % 7 != 2) {
+      literal_model::register_word(literal, w);
+    } else if (std::find(refused.begin(), refused.end(), w) == refused.end()) {
+      refused.push_back(w);
+    }
+  }
+  ASSERT_EQ(entries(t), literal);
+  EXPECT_EQ(filter.asked, static_cast<int>(refused.size() + literal.size()));
+  EXPECT_GT(refused.size(), 100u);
+  const std::vector<uint32_t> ranks = t.alphabetical_ranks();
+  t.release_index();
+  for (int64_t k = 1; k <= t.size(); ++k) {
+    for (int step = 0; step < 3; ++step) t.prefetch_at(k, step);
+  }
+  EXPECT_EQ(entries(t), literal);
+  EXPECT_EQ(t.alphabetical_ranks(), ranks);
+}
+
 // The ranks against a plain twin: the positions sorted by compare_text. The words share their
 // first 8 or 16 bytes and have lengths around 8, 16 and 24, so that they first differ in every
 // chunk and just past its end; some are refused and raised counts move entries forward, so that

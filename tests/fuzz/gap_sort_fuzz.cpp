@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     items.push_back({key, static_cast<uint32_t>(i)});
   }
   std::vector<results::SortItem> literal = items;
-  const int64_t passes = results::gap_sort(items);
+  std::vector<uint32_t> ids;
+  const int64_t passes = results::gap_sort(items, ids);
   const int64_t literal_passes = literal_model::gap_sort(literal, literal_model::key_greater);
   if (passes != literal_passes) std::abort();
   for (size_t i = 0; i < items.size(); ++i) {
-    if (items[i].id != literal[i].id) std::abort();
+    if (ids[i] != literal[i].id) std::abort();
   }
   return 0;
 }
