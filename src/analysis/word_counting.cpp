@@ -58,6 +58,9 @@ void WordCounting::apply(const words::FoundWords& found) {
 void fill_counted_table(const words::NumberedCounts& counts, const words::SharedIndex& index,
                         words::WordTable& table) {
   const std::vector<std::string_view> words = index.words_by_number();
+  size_t bytes = 0;
+  for (int64_t p = 1; p <= counts.size(); ++p) bytes += words[counts.number_at(p)].size();
+  table.reserve_counted(static_cast<size_t>(counts.size()), bytes);
   for (int64_t p = 1; p <= counts.size(); ++p)
     table.append_counted(words[counts.number_at(p)], counts.count_at(p));
   if (counts.overflowed()) table.note_overflow();

@@ -266,6 +266,14 @@ void WordTable::append_counted(std::string_view word, int64_t count) {
   counts_.push_back(count);
 }
 
+void WordTable::reserve_counted(size_t words, size_t bytes) {
+  entries_.reserve(entries_.size() + words);
+  order_.reserve(order_.size() + words);
+  counts_.reserve(counts_.size() + words);
+  // Each word padded to whole chunks.
+  arena_.reserve(arena_.size() + bytes + 7 * words);
+}
+
 void WordTable::release_index() {
   std::vector<Slot>().swap(slots_);
   std::vector<uint32_t>().swap(slot_of_);

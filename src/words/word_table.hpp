@@ -85,6 +85,8 @@ class WordTable {
   // counted words.
   // REQUIRES: no word registered; `word` not in the table, at most MAX_WORD_LENGTH bytes.
   void append_counted(std::string_view word, int64_t count);
+  // Room for `words` more words counted elsewhere, of `bytes` bytes in all.
+  void reserve_counted(size_t words, size_t bytes);
   void note_overflow() { overflowed_ = true; }
 
   int64_t size() const { return static_cast<int64_t>(order_.size()); }
