@@ -3,6 +3,8 @@
 // rejected-character log.
 #pragma once
 
+#include <functional>
+
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
 #include "words/found_words.hpp"
@@ -27,15 +29,20 @@ class WordCounting final : public words::WordSink, private words::NewWordFilter 
   // What extraction found elsewhere, as if it had come here: the candidates, then the rejected
   // words (the table and the log are apart, so only the order within each matters).
   void apply(const words::FoundWords& found);
+  // `ready` is called once, before the first rejected word is logged (so that the log can be
+  // opened only when it is needed at last).
+  void before_first_entry(std::function<void()> ready) { before_first_entry_ = std::move(ready); }
 
  private:
   bool accept(std::string_view word) const override;
+  void entry_comes();
 
   words::WordTable& table_;
   const sidefiles::ForbiddenList& forbidden_;
   text::TextFile& reject_log_;
   const bool nonumber_;
   words::LongWord long_word_;
+  std::function<void()> before_first_entry_;
 };
 
 }  // namespace analysis

@@ -42,6 +42,7 @@ class LineReader {
   int open_error() const { return file_.error(); }
   // Why the data ended before the end of the file (InputFile::read_error), 0 when it did not.
   int read_error() const { return file_.read_error(); }
+  const InputFile& file() const { return file_; }
   bool at_end();
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();

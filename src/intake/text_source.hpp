@@ -7,10 +7,13 @@
 //
 // The file is opened as the text to analyse (InputFile::open_text): "-" is standard input, and a
 // stream is read as the regular file its bytes would make. A file that cannot be opened reads as
-// a file without lines.
+// a file without lines. A stream is read while it is still copied, by a reading guessed from its
+// first bytes: once copy_ended(), copy_result() says whether the guess holds; when it does not,
+// read_again() reads the text anew.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "intake/converted_text.hpp"
@@ -52,6 +55,15 @@ class TextSource {
   // when it did not; the lines handed on are then those before the failure.
   int read_error() const { return reader_.read_error(); }
   TextReading reading() const { return reading_; }
+  // The text is a stream, copied while it is read.
+  bool is_copied() const { return reader_.file().is_copied(); }
+  // Its copy has ended (never waits).
+  bool copy_ended() const { return reader_.file().copy_ended(); }
+  // Waits for the end of the copy: how it ended and how all of its data is read, which is
+  // reading() when the guess holds.
+  StreamCopy copy_result() const { return reader_.file().copy_result(); }
+  // A source of the same copied stream from its start, read as the look at all of it decided.
+  std::unique_ptr<TextSource> read_again() const;
   // Lines read so far.
   int64_t line_count() const { return line_count_; }
   // Bytes or characters replaced through the conversion tables so far.
@@ -73,6 +85,7 @@ class TextSource {
   void frame_marked(TextBlock& out, size_t fill);
 
   const bool nohtml_;
+  const LineReader::Sizes sizes_;
   const TextReading reading_;
   const WordEnds word_ends_;  // where a long line is cut
   LineReader reader_;
