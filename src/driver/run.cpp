@@ -39,8 +39,8 @@ namespace {
 // voids the analysis so far, which begins again on the whole copy.
 struct HeldBack {
   bool holding = false;
-  int64_t lines = 0;     // the lines whose dots are held back
-  bool voided = false;   // the analysis so far counts for nothing
+  int64_t lines = 0;    // the lines whose dots are held back
+  bool voided = false;  // the analysis so far counts for nothing
 };
 
 // Reads the text and counts its words, on this thread alone or with `workers` threads that

@@ -91,7 +91,7 @@ class InputFile {
   uint64_t unread_ = 0;  // bytes of the data not read yet
   uint64_t size_ = 0;
   std::optional<TextReading> looked_reading_;
-  std::unique_ptr<Utf16Decoder> utf16_;  // while a UTF-16 file is read
+  std::unique_ptr<Utf16Decoder> utf16_;   // while a UTF-16 file is read
   std::shared_ptr<CopiedStream> copied_;  // a stream copied as it is read, instead of fd_
   uint64_t copy_read_ = 0;                // of it, the bytes read so far
   bool copy_data_ended_ = false;          // its data has ended at a 0x1A byte

@@ -37,7 +37,8 @@ TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int
 }
 
 std::unique_ptr<TextSource> TextSource::read_again() const {
-  return std::unique_ptr<TextSource>(new TextSource(reader_.file().read_again(), nohtml_, sizes_, 1));
+  return std::unique_ptr<TextSource>(
+      new TextSource(reader_.file().read_again(), nohtml_, sizes_, 1));
 }
 
 bool TextSource::next(ConvertedText& out) {
