@@ -179,9 +179,14 @@ size_t InputFile::read(char* buffer, size_t most) {
 size_t InputFile::read_bytes(char* buffer, size_t most) {
   if (copied_ != nullptr) {
     if (copy_data_ended_) return 0;
-    const size_t n = copied_->copying.read_at(copy_read_, buffer, most);
-    copy_read_ += n;
-    return n;
+    const ssize_t n = copied_->copying.read_at(copy_read_, buffer, most);
+    if (n < 0) {
+      read_error_ = errno;  // the data ends here; what follows is missing from it
+      copy_data_ended_ = true;
+      return 0;
+    }
+    copy_read_ += static_cast<uint64_t>(n);
+    return static_cast<size_t>(n);
   }
   while (fd_ >= 0 && unread_ > 0) {
     const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
@@ -212,9 +217,9 @@ size_t InputFile::read_at(uint64_t offset, char* buffer, size_t most) const {
   if (copied_ != nullptr) {
     size_t got = 0;
     while (got < most) {
-      const size_t n = copied_->copying.read_at(offset + got, buffer + got, most - got);
-      if (n == 0) break;
-      got += n;
+      const ssize_t n = copied_->copying.read_at(offset + got, buffer + got, most - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
     }
     return got;
   }

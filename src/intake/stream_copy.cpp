@@ -16,7 +16,10 @@ namespace intake {
 
 namespace {
 
-constexpr size_t COPY_READ_SIZE = 1 << 20;
+// The copy reads less at a time than the analysis, which it runs beside: its buffer is held all
+// through the analysis. The pipe may hold more, so that its writer runs ahead.
+constexpr size_t COPY_READ_SIZE = 1 << 18;
+constexpr int PIPE_SIZE = 1 << 20;
 // The bytes the guess is taken from: enough for the letters of a text to show, few enough
 // that the reading of the copy begins at once.
 constexpr uint64_t GUESS_BYTES = 4 << 20;
@@ -45,11 +48,11 @@ StreamCopying::~StreamCopying() {
 
 void StreamCopying::copy() {
   const std::unique_ptr<char[]> buffer(new char[COPY_READ_SIZE]);  // not filled: reads fill it
-  // A larger pipe lets its writer run ahead by a read. (Splicing the pipe's pages into the
-  // file saves no time: the file system copies them all the same, and slower than a write.)
+  // A larger pipe lets its writer run ahead. (Splicing the pipe's pages into the file saves no
+  // time: the file system copies them all the same, and slower than a write.)
   struct stat info;
   if (::fstat(source_, &info) == 0 && S_ISFIFO(info.st_mode)) {
-    ::fcntl(source_, F_SETPIPE_SZ, static_cast<int>(COPY_READ_SIZE));
+    ::fcntl(source_, F_SETPIPE_SZ, PIPE_SIZE);
   }
   StreamLook look;
   uint64_t size = 0;
@@ -105,7 +108,7 @@ TextReading StreamCopying::guess() {
   return *guess_;
 }
 
-size_t StreamCopying::read_at(uint64_t offset, char* buffer, size_t most) {
+ssize_t StreamCopying::read_at(uint64_t offset, char* buffer, size_t most) {
   int fd;
   uint64_t copied;
   {
@@ -116,8 +119,7 @@ size_t StreamCopying::read_at(uint64_t offset, char* buffer, size_t most) {
     copied = copied_;
   }
   const size_t want = static_cast<size_t>(std::min<uint64_t>(most, copied - offset));
-  const ssize_t n = text::pread_retrying(fd, buffer, want, static_cast<off_t>(offset));
-  return n < 0 ? 0 : static_cast<size_t>(n);
+  return text::pread_retrying(fd, buffer, want, static_cast<off_t>(offset));
 }
 
 bool StreamCopying::ended() const {

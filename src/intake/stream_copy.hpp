@@ -11,6 +11,8 @@
 // through once more only to decide how it is read.
 #pragma once
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -52,8 +54,9 @@ class StreamCopying {
   // waits for them. A stream that gives nothing is read as bytes.
   TextReading guess();
   // Reads up to `most` bytes of the copy from `offset` on; waits until there are some or the
-  // copy has ended. Returns how many, 0 after the end of the copy, or once the copy has failed.
-  size_t read_at(uint64_t offset, char* buffer, size_t most);
+  // copy has ended. Returns how many, 0 after the end of the copy or once the copy has failed,
+  // -1 with errno set when the copy could not be read.
+  ssize_t read_at(uint64_t offset, char* buffer, size_t most);
   // The copy has ended, whether whole or failed; never waits.
   bool ended() const;
   // Waits for the end of the copy; its file stays this object's (fd is the descriptor it reads).

@@ -138,14 +138,14 @@ TEST(StreamCopying, CopiedBytesAreReadBeforeTheStreamEnds) {
   });
   StreamCopying copying(ends[0]);
   char buffer[16];
-  const size_t first = copying.read_at(0, buffer, sizeof buffer);
+  const auto first = static_cast<size_t>(copying.read_at(0, buffer, sizeof buffer));
   const bool ended_at_first = copying.ended();
   read_done = true;
   EXPECT_EQ(std::string(buffer, first), "Haus ");
   EXPECT_FALSE(ended_at_first);
-  const size_t rest = copying.read_at(first, buffer, sizeof buffer);
+  const auto rest = static_cast<size_t>(copying.read_at(first, buffer, sizeof buffer));
   EXPECT_EQ(std::string(buffer, rest), "Maus");
-  EXPECT_EQ(copying.read_at(first + rest, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(copying.read_at(first + rest, buffer, sizeof buffer), 0);
   const StreamCopy result = copying.result();
   EXPECT_EQ(result.error, 0);
   EXPECT_EQ(result.size, 9u);
