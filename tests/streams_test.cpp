@@ -128,10 +128,12 @@ const char* form_name(Form f) {
 
 // Runs the program on `bytes` given in the form `form`; the name shown is returned in `shown`.
 RunResult run_on(const Workdir& dir, Form form, const std::string& bytes,
-                 const std::vector<std::string>& switches, std::string& shown) {
+                 const std::vector<std::string>& switches, std::string& shown,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   std::vector<std::string> args;
   RunSettings settings;
   settings.timeout_seconds = 30;
+  settings.environment = environment;
   RunResult r;
   const auto run = [&](const std::string& name) {
     shown = name;
@@ -351,11 +353,16 @@ TEST(Streams, TextReadBeforeItsCopyEndsGivesTheRunOfTheSameFile) {
     std::vector<std::string> log = {LOG_HEADER};
     log.insert(log.end(), t.log.begin(), t.log.end());
     expected["woerter.sonderzeichen"] = crlf(log);
-    for (const Form form : {Form::file, Form::dash, Form::fifo}) {
-      const std::string what = t.what + " as " + form_name(form);
+    // One worker reads on through pieces of the text, several go through blocks of it.
+    for (const auto& [form, workers] : {std::pair{Form::file, "1"},
+                                        {Form::file, "4"},
+                                        {Form::dash, "1"},
+                                        {Form::dash, "4"},
+                                        {Form::fifo, "4"}}) {
+      const std::string what = t.what + " as " + form_name(form) + ", workers " + workers;
       Workdir dir;
       std::string shown;
-      const RunResult r = run_on(dir, form, t.bytes, {}, shown);
+      const RunResult r = run_on(dir, form, t.bytes, {}, shown, {{"SPRACHSIEB_WORKERS", workers}});
       EXPECT_EQ(r.exit_status, 0) << what;
       EXPECT_EQ(r.err, "") << what;
       EXPECT_EQ(normalise_elapsed(r.out), console_of(shown, t.lines, t.converted, distinct))

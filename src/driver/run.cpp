@@ -55,6 +55,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
                     const std::function<void()>& settle) {
   const auto progress = [&](int64_t before, int64_t now) {
     if (held.holding && source.copy_ended()) settle();
+    if (held.voided) return;
     if (held.holding) {
       held.lines = now;
     } else {
