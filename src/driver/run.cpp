@@ -174,7 +174,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
                           names ? &*names : nullptr, converted, held, settle);
     }
   }
-  const int read_error = source->read_error();
+  const int read_error = opened ? source->read_error() : 0;
   if (read_error != 0) {
     failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});
   }
