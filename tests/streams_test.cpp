@@ -128,10 +128,12 @@ const char* form_name(Form f) {
 
 // Runs the program on `bytes` given in the form `form`; the name shown is returned in `shown`.
 RunResult run_on(const Workdir& dir, Form form, const std::string& bytes,
-                 const std::vector<std::string>& switches, std::string& shown) {
+                 const std::vector<std::string>& switches, std::string& shown,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   std::vector<std::string> args;
   RunSettings settings;
   settings.timeout_seconds = 30;
+  settings.environment = environment;
   RunResult r;
   const auto run = [&](const std::string& name) {
     shown = name;
@@ -286,6 +288,93 @@ TEST(Streams, EveryFormOfTheSameBytesGivesTheSameRun) {
   }
 }
 
+std::string rejected(const std::string& word) {
+  return "Zeichen ^ (94) im Wort \"" + word + "\" nicht erlaubt.";
+}
+
+// A text long enough that it is read well before its copy has ended, by a reading guessed from
+// its first megabytes, and the words it gives.
+struct LongText {
+  std::string what;
+  std::string bytes;
+  int lines;
+  int converted;
+  std::vector<std::string> words;
+  std::vector<std::string> log;  // the entries of the rejected-character log
+};
+
+std::vector<LongText> long_texts() {
+  constexpr int LINES = 1000000;  // 10 MB
+  std::vector<LongText> all;
+  // Only the last line makes it Windows text: the guess from the first bytes (DOS) fails, and
+  // what was read by it, dots and the rejected word included, must count for nothing.
+  LongText late{"Windows only at the end",
+                "\x81"
+                "ber\nx^y\n",
+                LINES + 3,
+                3,
+                {"ueber"},
+                {rejected("x^y")}};
+  // Windows text from its start: the guess holds; rejected words before and after the copy's end.
+  LongText holds{"Windows from the start",
+                 "Gr\xFC\xDF"
+                 "e x^y\n",
+                 LINES + 2,
+                 3,
+                 {"gruesse"},
+                 {rejected("x^y"), rejected("x^z")}};
+  for (LongText* t : {&late, &holds}) {
+    for (int i = 0; i < LINES; ++i) {
+      t->bytes += "haus maus\n";
+      t->words.push_back("haus");
+      t->words.push_back("maus");
+    }
+  }
+  late.bytes +=
+      "Gr\xFC\xDF"
+      "e \x93Zitat\x94\n";
+  late.words.push_back("gruesse");
+  late.words.push_back("zitat");
+  holds.bytes += "x^z K\xF6ln\n";
+  holds.words.push_back("koeln");
+  all.push_back(late);
+  all.push_back(holds);
+  // The data ends at its start; the run still waits for the stream's end.
+  LongText ends{"0x1A near the start", "Haus Maus\nBaum\x1A", 2, 0, {"haus", "maus", "baum"}, {}};
+  for (int i = 0; i < LINES; ++i) ends.bytes += "Rest x^y\n";
+  all.push_back(ends);
+  return all;
+}
+
+TEST(Streams, TextReadBeforeItsCopyEndsGivesTheRunOfTheSameFile) {
+  for (const LongText& t : long_texts()) {
+    size_t distinct = 0;
+    std::map<std::string, std::string> expected = files_of(t.words, distinct);
+    std::vector<std::string> log = {LOG_HEADER};
+    log.insert(log.end(), t.log.begin(), t.log.end());
+    expected["woerter.sonderzeichen"] = crlf(log);
+    // One worker reads on through pieces of the text, several go through blocks of it.
+    for (const auto& [form, workers] : {std::pair{Form::file, "1"},
+                                        {Form::file, "4"},
+                                        {Form::dash, "1"},
+                                        {Form::dash, "4"},
+                                        {Form::fifo, "4"}}) {
+      const std::string what = t.what + " as " + form_name(form) + ", workers " + workers;
+      Workdir dir;
+      std::string shown;
+      const RunResult r = run_on(dir, form, t.bytes, {}, shown, {{"SPRACHSIEB_WORKERS", workers}});
+      EXPECT_EQ(r.exit_status, 0) << what;
+      EXPECT_EQ(r.err, "") << what;
+      EXPECT_EQ(normalise_elapsed(r.out), console_of(shown, t.lines, t.converted, distinct))
+          << what;
+      std::map<std::string, std::string> files = expected;
+      if (form == Form::file) files["t.txt"] = t.bytes;
+      if (form == Form::fifo) files["strom"] = "<fifo>";
+      EXPECT_EQ(dir.files(), files) << what;
+    }
+  }
+}
+
 TEST(Streams, AFileNamedDashIsReadAsDotSlashDash) {
   for (const std::string name : {"-", "./-"}) {
     Workdir dir;
@@ -423,6 +512,40 @@ TEST(Streams, FullDiskWhileCopyingIsAFailureToReadTheInput) {
   EXPECT_EQ(normalise_elapsed(r.out), console_of("-", 0, 0, 0));
   // A text that cannot be read whole touches no file.
   EXPECT_EQ(files, before);
+}
+
+// The disk fills only after the text has been read for a while, rejected words among it: no file
+// may have been made even for a moment (the directory stays unchanged).
+TEST(Streams, FullDiskAfterTheReadingBeganTouchesNoFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  Workdir dir;
+  if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=12m") != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+  }
+  dir.write("woerter.anzahl", " 1 alt\r\n");
+  dir.write("woerter.sonderzeichen", "altes Log\r\n");
+  const std::map<std::string, std::string> before = dir.files();
+  struct stat was {};
+  ASSERT_EQ(::stat(dir.path.c_str(), &was), 0);
+  RunResult r;
+  {
+    const Feed feed("haus x^y maus\n", 3000000);  // 42 MB
+    RunSettings settings;
+    settings.stdin_fd = feed.reading_end();
+    settings.timeout_seconds = 30;
+    r = run_program(dir, {"-"}, settings);
+  }
+  const std::map<std::string, std::string> files = dir.files();
+  struct stat is {};
+  const int stat_result = ::stat(dir.path.c_str(), &is);
+  ::umount(dir.path.c_str());
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err, cannot("-", "gelesen", "kein Platz mehr auf dem Datentraeger"));
+  EXPECT_EQ(normalise_elapsed(r.out), console_of("-", 0, 0, 0));
+  EXPECT_EQ(files, before);
+  ASSERT_EQ(stat_result, 0);
+  EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+  EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
 }
 
 TEST(Streams, LargeStreamNeedsNoMoreMemoryThanTheSameFile) {

@@ -27,12 +27,21 @@ void WordCounting::count_unresolved(std::string_view word) {
   counts_->count(&number, 1);
 }
 
+void WordCounting::entry_comes() {
+  if (!before_first_entry_) return;
+  const std::function<void()> ready = std::move(before_first_entry_);
+  before_first_entry_ = nullptr;
+  ready();
+}
+
 void WordCounting::reject(std::string_view character, uint32_t code, std::string_view word) {
+  entry_comes();
   sidefiles::log_rejected_word(reject_log_, character, code, word);
 }
 
 void WordCounting::reject_long(std::string_view character, uint32_t code,
                                const words::WordBytes& word) {
+  entry_comes();
   sidefiles::log_rejected_word(reject_log_, character, code,
                                [&word](const auto& put) { return word.read(put); });
 }
@@ -51,7 +60,10 @@ void WordCounting::apply(const words::FoundWords& found) {
     at = u.at + 1;
   }
   counts_->count(numbers + at, found.numbers().size() - at);
-  sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
+  if (!found.rejected_entries().empty()) {
+    entry_comes();
+    sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());
+  }
   for (const words::WordPart& part : found.parts_after()) add_word_part(part);
 }
 

@@ -4,6 +4,9 @@
 // which turn the candidates into word numbers, the counting thread counts the numbers.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "sidefiles/forbidden_list.hpp"
 #include "text/text_file.hpp"
 #include "words/found_words.hpp"
@@ -51,10 +54,14 @@ class WordCounting final : public words::WordSink {
   // matters).
   // REQUIRES: counting numbers.
   void apply(const words::FoundWords& found);
+  // `ready` is called once, before the first rejected word is logged (so that the log can be
+  // opened only when it is needed at last).
+  void before_first_entry(std::function<void()> ready) { before_first_entry_ = std::move(ready); }
 
  private:
   // A word that the workers did not turn into a number.
   void count_unresolved(std::string_view word);
+  void entry_comes();
 
   words::WordTable* table_ = nullptr;
   ForbiddenFilter filter_;
@@ -63,6 +70,7 @@ class WordCounting final : public words::WordSink {
   words::LongWord long_word_;
   words::NumberedCounts* counts_ = nullptr;
   std::optional<words::SharedIndex::Inserter> inserter_;
+  std::function<void()> before_first_entry_;
 };
 
 // The table of what `counts` counted, with the words of `index`.

@@ -1,5 +1,7 @@
 #include "driver/run.hpp"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "analysis/block_pipeline.hpp"
@@ -34,23 +36,47 @@ namespace driver {
 
 namespace {
 
+// While a stream is still copied, the analysis reads ahead of the copy's end by a reading
+// guessed from its first bytes. Until the copy has ended and the guess is known to hold, what
+// the analysis would show is held back: its progress dots, and the rejected-character log, which
+// is opened only then (a stream that cannot be read whole touches no file). A guess that fails
+// voids the analysis so far, which begins again on the whole copy.
+struct HeldBack {
+  bool holding = false;
+  int64_t lines = 0;    // the lines whose dots are held back
+  bool voided = false;  // the analysis so far counts for nothing
+};
+
 // Reads the text and counts its words, on this thread alone or with `workers` threads that
-// read, convert and find words; returns the number of lines. `names`: with -idn, where the
-// names are counted. One worker reads on through pieces of converted text and counts each
-// batch of words as it is found, which the block pipeline, whose blocks are found whole before
-// they are counted, cannot match on one thread.
+// read, convert and find words, into `table`; returns the number of lines. `names`: with -idn,
+// where the names are counted. One worker reads on through pieces of converted text and counts
+// each batch of words as it is found, which the block pipeline, whose blocks are found whole
+// before they are counted, cannot match on one thread. `settle` ends what `held` holds back,
+// once the copy of a stream has ended (and is called before the first rejected word is logged
+// while it holds); the count stops early when it voids the analysis.
 int64_t count_words(intake::TextSource& source, const RunOptions& options, int workers,
                     size_t block, words::WordTable& table,
                     const sidefiles::ForbiddenList& forbidden, text::TextFile& reject_log,
-                    idn::NameTable* names, int64_t& converted) {
+                    idn::NameTable* names, int64_t& converted, HeldBack& held,
+                    const std::function<void()>& settle) {
   const CountingMeasurement measurement(table, workers);
+  const auto progress = [&](int64_t before, int64_t now) {
+    if (held.holding && source.copy_ended()) settle();
+    if (held.voided) return;
+    if (held.holding) {
+      held.lines = now;
+    } else {
+      report_progress(before, now);
+    }
+  };
   int64_t lines = 0;
   if (workers <= 1) {
     analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
+    if (held.holding) counting.before_first_entry(settle);
     intake::ConvertedText piece;
     piece.keep_idn_text(names != nullptr);
-    while (source.next(piece)) {
-      report_progress(lines, source.line_count());
+    while (!held.voided && source.next(piece)) {
+      progress(lines, source.line_count());
       lines = source.line_count();
       words::extract_words(piece, options.nonumber, counting);
       if (names != nullptr)
@@ -65,16 +91,18 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
   words::SharedIndex index(table.capacity(), workers + 1, filter);
   words::NumberedCounts counts(table.capacity(), index.number_limit());
   analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
+  if (held.holding) counting.before_first_entry(settle);
   {
     analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, index,
                                      names != nullptr);
     converted = 0;
     while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
-      report_progress(lines, lines + b->counts.lines);
+      progress(lines, lines + b->counts.lines);
       lines += b->counts.lines;
       converted += b->counts.converted;
       counting.apply(b->found);
       if (names != nullptr) b->names.apply(*names);
+      if (held.voided) break;
     }
   }
   analysis::fill_counted_table(counts, index, table);
@@ -98,9 +126,12 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   // every file as it was: no list is created, no log and no result file replaced.
   const RunOptions options = parse_command_line(arguments);
   const bool name_missing = options.input_path.empty();
-  intake::TextSource source(options.input_path, options.nohtml, settings.sizes, workers);
-  const bool opened = !name_missing && source.open_error() == 0;
-  if (count) workers = analysis::workers_for_text(*count, source.file_size());
+  std::unique_ptr<intake::TextSource> source = std::make_unique<intake::TextSource>(
+      options.input_path, options.nohtml, settings.sizes, workers);
+  bool opened = !name_missing && source->open_error() == 0;
+  // A stream's size is not known while it is copied.
+  if (count && !source->is_copied())
+    workers = analysis::workers_for_text(*count, source->file_size());
 
   const sidefiles::ForbiddenList forbidden = sidefiles::load_forbidden_list();
   failures.report(forbidden.read_failure());
@@ -112,16 +143,57 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   report_reading_start(options.input_path);
   if (!name_missing && !opened) {
     failures.report(
-        text::FileFailure{options.input_path, text::FileAction::read, source.open_error()});
+        text::FileFailure{options.input_path, text::FileAction::read, source->open_error()});
   }
-  words::WordTable table(settings.table_capacity);
-  text::TextFile reject_log = opened ? sidefiles::open_reject_log() : text::TextFile();
+  HeldBack held;
+  held.holding = opened && source->is_copied();
+  text::TextFile reject_log =
+      opened && !held.holding ? sidefiles::open_reject_log() : text::TextFile();
+  std::optional<words::WordTable> table;
   std::optional<idn::NameTable> names;
-  if (options.idn) names.emplace(forbidden, settings.table_capacity);
+  // The counting begins anew on empty tables.
+  const auto begin_counting = [&] {
+    names.reset();
+    table.reset();
+    table.emplace(settings.table_capacity);
+    if (options.idn) names.emplace(forbidden, settings.table_capacity);
+  };
+  begin_counting();
+  int copy_error = 0;
+  const std::function<void()> settle = [&] {
+    if (!held.holding) return;
+    held.holding = false;
+    const intake::StreamCopy copy = source->copy_result();
+    if (copy.error != 0) {
+      copy_error = copy.error;
+      held.voided = true;
+    } else if (copy.reading.value_or(intake::TextReading::bytes) != source->reading()) {
+      held.voided = true;
+    } else {
+      reject_log = sidefiles::open_reject_log();
+      report_progress(0, held.lines);
+    }
+  };
   int64_t converted = 0;
-  const int64_t lines = count_words(source, options, workers, settings.block, table, forbidden,
-                                    reject_log, names ? &*names : nullptr, converted);
-  const int read_error = source.read_error();
+  int64_t lines = count_words(*source, options, workers, settings.block, *table, forbidden,
+                              reject_log, names ? &*names : nullptr, converted, held, settle);
+  settle();
+  if (held.voided) {
+    begin_counting();
+    lines = converted = 0;
+    if (copy_error != 0) {
+      // A stream that could not be read whole is no text, as a file that cannot be opened.
+      opened = false;
+      failures.report(text::FileFailure{options.input_path, text::FileAction::read, copy_error});
+    } else {
+      held = HeldBack();
+      source = source->read_again();
+      reject_log = sidefiles::open_reject_log();
+      lines = count_words(*source, options, workers, settings.block, *table, forbidden, reject_log,
+                          names ? &*names : nullptr, converted, held, settle);
+    }
+  }
+  const int read_error = opened ? source->read_error() : 0;
   if (read_error != 0) {
     failures.report(text::FileFailure{options.input_path, text::FileAction::read, read_error});
   }
@@ -135,13 +207,13 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   }
   report_line_count(lines);
   report_conversion_count(converted);
-  report_words_found(table.size(), table.overflowed());
+  report_words_found(table->size(), table->overflowed());
   if (names) report_names_found(names->size(), names->overflowed());
 
   // The index is the largest part of the table, and the sorts' arrays come on top of what is
   // left: the run's peak of memory.
-  table.release_index();
-  sort_results(table, failures, workers > 1, write_files);
+  table->release_index();
+  sort_results(*table, failures, workers > 1, write_files);
   // A text that cannot be read whole leaves the names of the run before.
   if (names && write_files) failures.report(idn::write_name_file(*names));
   if (name_missing) return EXIT_USAGE;

@@ -13,6 +13,20 @@
 
 namespace intake {
 
+// The stream and its copy: the stream is closed once the copy has read it to its end.
+struct CopiedStream {
+  explicit CopiedStream(int fd) : source(fd), copying(fd) {}
+  CopiedStream(const CopiedStream&) = delete;
+  CopiedStream& operator=(const CopiedStream&) = delete;
+  ~CopiedStream() {
+    copying.result();
+    ::close(source);
+  }
+
+  const int source;
+  StreamCopying copying;
+};
+
 namespace {
 
 constexpr char END_OF_DATA = 0x1A;
@@ -34,7 +48,10 @@ InputFile::InputFile(InputFile&& other) noexcept
       unread_(other.unread_),
       size_(other.size_),
       looked_reading_(other.looked_reading_),
-      utf16_(std::move(other.utf16_)) {
+      utf16_(std::move(other.utf16_)),
+      copied_(std::move(other.copied_)),
+      copy_read_(other.copy_read_),
+      copy_data_ended_(other.copy_data_ended_) {
   other.fd_ = -1;
   other.unread_ = other.size_ = 0;
   other.looked_reading_.reset();
@@ -50,6 +67,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     size_ = other.size_;
     looked_reading_ = other.looked_reading_;
     utf16_ = std::move(other.utf16_);
+    copied_ = std::move(other.copied_);
+    copy_read_ = other.copy_read_;
+    copy_data_ended_ = other.copy_data_ended_;
     other.fd_ = -1;
     other.unread_ = other.size_ = 0;
     other.looked_reading_.reset();
@@ -100,25 +120,20 @@ bool InputFile::adopt(int fd, bool streams) {
   }
   const bool copied =
       streams && (!S_ISREG(info.st_mode) || info.st_size == 0 || ::lseek(fd, 0, SEEK_CUR) > 0);
-  uint64_t size = static_cast<uint64_t>(info.st_size);
   if (copied) {
-    const StreamCopy copy = copy_stream(fd);
-    if (copy.error != 0) {
-      error_ = copy.error;
-      ::close(fd);
-      return false;
-    }
-    // A stream that gave nothing is an empty file: its own descriptor stands for it.
-    if (copy.fd >= 0) {
-      ::close(fd);
-      fd = copy.fd;
-    }
-    size = copy.size;
-    looked_reading_ = copy.reading;
+    copied_ = std::make_shared<CopiedStream>(fd);
+    copy_read_ = 0;
+    looked_reading_ = copied_->copying.guess();
+  } else {
+    fd_ = fd;
+    unread_ = static_cast<uint64_t>(info.st_size);
+    size_ = unread_;
   }
-  fd_ = fd;
-  unread_ = size;
-  size_ = size;
+  take_utf16_mark();
+  return true;
+}
+
+void InputFile::take_utf16_mark() {
   char head[UTF16_MARK_SIZE];
   const std::optional<ByteOrder> order =
       utf16_byte_order(std::string_view(head, read_at(0, head, sizeof head)));
@@ -126,7 +141,24 @@ bool InputFile::adopt(int fd, bool streams) {
     utf16_ = std::make_unique<Utf16Decoder>(*order);
     read_bytes(head, sizeof head);  // the mark is no part of the text
   }
-  return true;
+}
+
+bool InputFile::copy_ended() const {
+  return copied_ != nullptr && copied_->copying.ended();
+}
+
+StreamCopy InputFile::copy_result() const {
+  return copied_ != nullptr ? copied_->copying.result() : StreamCopy();
+}
+
+InputFile InputFile::read_again() const {
+  InputFile again;
+  if (copied_ == nullptr) return again;
+  const StreamCopy copy = copied_->copying.result();
+  again.copied_ = copied_;
+  again.looked_reading_ = copy.reading.value_or(TextReading::bytes);
+  again.take_utf16_mark();
+  return again;
 }
 
 size_t InputFile::read(char* buffer, size_t most) {
@@ -137,6 +169,7 @@ size_t InputFile::read(char* buffer, size_t most) {
     if (stop != nullptr) {
       got = static_cast<size_t>(static_cast<const char*>(stop) - buffer);
       unread_ = 0;
+      copy_data_ended_ = true;
       utf16_.reset();
     }
     if (got > 0) return got;
@@ -144,6 +177,17 @@ size_t InputFile::read(char* buffer, size_t most) {
 }
 
 size_t InputFile::read_bytes(char* buffer, size_t most) {
+  if (copied_ != nullptr) {
+    if (copy_data_ended_) return 0;
+    const ssize_t n = copied_->copying.read_at(copy_read_, buffer, most);
+    if (n < 0) {
+      read_error_ = errno;  // the data ends here; what follows is missing from it
+      copy_data_ended_ = true;
+      return 0;
+    }
+    copy_read_ += static_cast<uint64_t>(n);
+    return static_cast<size_t>(n);
+  }
   while (fd_ >= 0 && unread_ > 0) {
     const size_t want = unread_ < most ? static_cast<size_t>(unread_) : most;
     const ssize_t n = text::read_retrying(fd_, buffer, want);
@@ -170,6 +214,15 @@ size_t InputFile::read_utf16(char* buffer, size_t most) {
 }
 
 size_t InputFile::read_at(uint64_t offset, char* buffer, size_t most) const {
+  if (copied_ != nullptr) {
+    size_t got = 0;
+    while (got < most) {
+      const ssize_t n = copied_->copying.read_at(offset + got, buffer + got, most - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return got;
+  }
   if (fd_ < 0 || offset >= size_) return 0;
   const size_t want = size_ - offset < most ? static_cast<size_t>(size_ - offset) : most;
   const ssize_t n = text::pread_retrying(fd_, buffer, want, static_cast<off_t>(offset));
@@ -183,6 +236,9 @@ void InputFile::close() {
   size_ = 0;
   looked_reading_.reset();
   utf16_.reset();
+  copied_.reset();
+  copy_read_ = 0;
+  copy_data_ended_ = false;
 }
 
 }  // namespace intake

@@ -45,6 +45,7 @@ class LineReader {
   int read_error() const { return file_.read_error(); }
   // The size the open file had when it was opened, 0 when none is open.
   uint64_t file_size() const { return file_.size(); }
+  const InputFile& file() const { return file_; }
   bool at_end();
   // The next line; valid until the next call. Ask at_end() first.
   std::string_view read_line();

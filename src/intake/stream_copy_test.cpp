@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +111,47 @@ TEST(StreamCopy, StreamThatGivesNothingMakesNoFile) {
   EXPECT_EQ(copy.size, 0u);
   EXPECT_FALSE(copy.reading.has_value());
   EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+}  // namespace
+}  // namespace intake
+
+namespace intake {
+namespace {
+
+// What has been copied can be read while the stream goes on: the read neither waits for the
+// stream's end nor gives more than was copied.
+TEST(StreamCopying, CopiedBytesAreReadBeforeTheStreamEnds) {
+  const WorkingDirectory dir;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "Haus ", 5), 5);
+  std::atomic<bool> read_done = false;
+  // The writer holds the stream open until the first bytes have been read, or for some seconds
+  // when the read waits for the end.
+  std::thread writer([&] {
+    for (int i = 0; i < 500 && !read_done.load(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(::write(ends[1], "Maus", 4), 4);
+    ::close(ends[1]);
+  });
+  StreamCopying copying(ends[0]);
+  char buffer[16];
+  const auto first = static_cast<size_t>(copying.read_at(0, buffer, sizeof buffer));
+  const bool ended_at_first = copying.ended();
+  read_done = true;
+  EXPECT_EQ(std::string(buffer, first), "Haus ");
+  EXPECT_FALSE(ended_at_first);
+  const auto rest = static_cast<size_t>(copying.read_at(first, buffer, sizeof buffer));
+  EXPECT_EQ(std::string(buffer, rest), "Maus");
+  EXPECT_EQ(copying.read_at(first + rest, buffer, sizeof buffer), 0);
+  const StreamCopy result = copying.result();
+  EXPECT_EQ(result.error, 0);
+  EXPECT_EQ(result.size, 9u);
+  EXPECT_EQ(result.reading, TextReading::bytes);
+  writer.join();
+  ::close(ends[0]);
 }
 
 }  // namespace

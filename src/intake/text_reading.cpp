@@ -217,6 +217,12 @@ TextReading StreamLook::reading() {
   return reading_of(std::span<const PartLook>(&look_, 1));
 }
 
+TextReading StreamLook::guess() const {
+  StreamLook so_far = *this;
+  so_far.look_.check.pending = 0;
+  return so_far.reading();
+}
+
 TextReading decide_reading(const std::string& path, int threads) {
   InputFile file;
   file.open(path);

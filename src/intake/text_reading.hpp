@@ -48,6 +48,9 @@ class StreamLook {
   bool done() const { return look_.data_ends || (utf16_ && look_.check.high_byte); }
   // All of the data has been fed.
   TextReading reading();
+  // The reading of the data fed so far, were it all (a character that its next bytes would
+  // complete counts as whole).
+  TextReading guess() const;
 
  private:
   void look(std::string_view data);

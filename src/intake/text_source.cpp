@@ -27,12 +27,18 @@ TextSource::TextSource(const std::string& path, bool nohtml, LineReader::Sizes s
 // The look at the data and the reading share the one open file, so that a stream is copied once.
 TextSource::TextSource(InputFile file, bool nohtml, LineReader::Sizes sizes, int threads)
     : nohtml_(nohtml),
+      sizes_(sizes),
       reading_(decide_reading(file, threads)),
       word_ends_(word_ends(reading_, nohtml)),
       reader_(sizes),
       long_line_(nohtml, word_ends_) {
   reader_.set_word_ends(word_ends_);
   reader_.open(std::move(file));
+}
+
+std::unique_ptr<TextSource> TextSource::read_again() const {
+  return std::unique_ptr<TextSource>(
+      new TextSource(reader_.file().read_again(), nohtml_, sizes_, 1));
 }
 
 bool TextSource::next(ConvertedText& out) {

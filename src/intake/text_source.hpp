@@ -7,10 +7,13 @@
 //
 // The file is opened as the text to analyse (InputFile::open_text): "-" is standard input, and a
 // stream is read as the regular file its bytes would make. A file that cannot be opened reads as
-// a file without lines.
+// a file without lines. A stream is read while it is still copied, by a reading guessed from its
+// first bytes: once copy_ended(), copy_result() says whether the guess holds; when it does not,
+// read_again() reads the text anew.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "intake/converted_text.hpp"
@@ -54,6 +57,15 @@ class TextSource {
   TextReading reading() const { return reading_; }
   // The size of the file when it was opened (of a stream, of its copy), 0 when it is not open.
   uint64_t file_size() const { return reader_.file_size(); }
+  // The text is a stream, copied while it is read.
+  bool is_copied() const { return reader_.file().is_copied(); }
+  // Its copy has ended (never waits).
+  bool copy_ended() const { return reader_.file().copy_ended(); }
+  // Waits for the end of the copy: how it ended and how all of its data is read, which is
+  // reading() when the guess holds.
+  StreamCopy copy_result() const { return reader_.file().copy_result(); }
+  // A source of the same copied stream from its start, read as the look at all of it decided.
+  std::unique_ptr<TextSource> read_again() const;
   // Lines read so far.
   int64_t line_count() const { return line_count_; }
   // Bytes or characters replaced through the conversion tables so far.
@@ -75,6 +87,7 @@ class TextSource {
   void frame_marked(TextBlock& out, size_t fill);
 
   const bool nohtml_;
+  const LineReader::Sizes sizes_;
   const TextReading reading_;
   const WordEnds word_ends_;  // where a long line is cut
   LineReader reader_;
