@@ -1,5 +1,7 @@
 #include "intake/utf8_detection.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "simd/window.hpp"
@@ -11,10 +13,14 @@ bool feed_utf8(Utf8Check& c, std::string_view data) {
   const char* p = data.data();
   const char* end = p + data.size();
   while (p < end) {
-    // Plain ASCII goes eight bytes at a time.
-    if (c.pending == 0 && end - p >= 8 && simd::ascii_group(p)) {
-      p += simd::GROUP_SIZE;
-      continue;
+    // Plain ASCII goes a window at a time, up to the next byte from 0x80 on.
+    if (c.pending == 0 && end - p >= static_cast<ptrdiff_t>(simd::WINDOW_SIZE)) {
+      const uint64_t high = simd::high_bits(p);
+      if (high == 0) {
+        p += simd::WINDOW_SIZE;
+        continue;
+      }
+      p += std::countr_zero(high);
     }
     const auto b = static_cast<unsigned char>(*p++);
     if (c.pending > 0) {
