@@ -48,7 +48,10 @@ void LineReader::open(const std::string& path) {
 void LineReader::open(InputFile file) {
   close();
   file_ = std::move(file);
-  block_ = static_cast<size_t>(std::min<uint64_t>(sizes_.block, data_bound(file_.size())));
+  // A stream's copy grows while it is read: its size at opening bounds nothing.
+  block_ = file_.is_copied()
+               ? sizes_.block
+               : static_cast<size_t>(std::min<uint64_t>(sizes_.block, data_bound(file_.size())));
   if (file_.is_open()) buffer_.resize(block_);
 }
 

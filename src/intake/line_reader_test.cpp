@@ -1,10 +1,12 @@
 #include "intake/line_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "temp_dir.hpp"
 
@@ -176,6 +178,24 @@ TEST_F(LineReaderTest, SmallFilesAreReadWholeInOneBuffer) {
     EXPECT_EQ(reader.read_line_piece(ends), c.first_line) << c.what;
     EXPECT_TRUE(ends) << c.what;
   }
+}
+
+// A stream is copied while it is read, so its size at opening says nothing: its lines are read
+// in blocks of the full size, not of a buffer sized to what was there at first.
+TEST_F(LineReaderTest, StreamsAreReadInFullBlocks) {
+  const std::string name = (dir_ / "fifo").string();
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  const std::string line(3000, 'a');
+  std::thread writer([&] { std::ofstream(name, std::ios::binary) << line << "\nb\n"; });
+  InputFile file;
+  ASSERT_TRUE(file.open_text(name));
+  ASSERT_TRUE(file.is_copied());
+  LineReader reader(LineReader::Sizes{1 << 20, 64});
+  reader.open(std::move(file));
+  bool ends = false;
+  EXPECT_EQ(reader.read_line_piece(ends), line);
+  EXPECT_TRUE(ends);
+  writer.join();
 }
 
 }  // namespace
