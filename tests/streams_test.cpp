@@ -487,65 +487,50 @@ TEST(Streams, WriterKilledWhileTheRunCopiesEndsTheText) {
   EXPECT_EQ(dir.files(), expected);
 }
 
-TEST(Streams, FullDiskWhileCopyingIsAFailureToReadTheInput) {
+// A full disk while the stream is copied is a failure to read the input, and a text that cannot
+// be read whole touches no file: not even for a moment, so the directory stays unchanged. The
+// disk fills at once, or only after the text has been read for a while, rejected words among it.
+TEST(Streams, FullDiskWhileCopyingTouchesNoFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  Workdir dir;
-  if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=1m") != 0) {
-    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+  struct Case {
+    const char* disk;
+    const char* line;
+    int repeat;
+  };
+  const Case cases[] = {
+      {"size=1m", "haus maus baum\n", 200000},   // 3 MB
+      {"size=12m", "haus x^y maus\n", 3000000},  // 42 MB
+  };
+  for (const Case& c : cases) {
+    Workdir dir;
+    if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, c.disk) != 0) {
+      GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    }
+    dir.write("woerter.anzahl", " 1 alt\r\n");
+    dir.write("woerter.sonderzeichen", "altes Log\r\n");
+    const std::map<std::string, std::string> before = dir.files();
+    struct stat was {};
+    ASSERT_EQ(::stat(dir.path.c_str(), &was), 0);
+    RunResult r;
+    {
+      const Feed feed(c.line, c.repeat);
+      RunSettings settings;
+      settings.stdin_fd = feed.reading_end();
+      settings.timeout_seconds = 30;
+      r = run_program(dir, {"-"}, settings);
+    }
+    const std::map<std::string, std::string> files = dir.files();
+    struct stat is {};
+    const int stat_result = ::stat(dir.path.c_str(), &is);
+    ::umount(dir.path.c_str());
+    EXPECT_EQ(r.exit_status, 1) << c.disk;
+    EXPECT_EQ(r.err, cannot("-", "gelesen", "kein Platz mehr auf dem Datentraeger")) << c.disk;
+    EXPECT_EQ(normalise_elapsed(r.out), console_of("-", 0, 0, 0)) << c.disk;
+    EXPECT_EQ(files, before) << c.disk;
+    ASSERT_EQ(stat_result, 0);
+    EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec) << c.disk;
+    EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec) << c.disk;
   }
-  dir.write("woerter.anzahl", " 1 alt\r\n");
-  dir.write("woerter.sonderzeichen", "altes Log\r\n");
-  const std::map<std::string, std::string> before = dir.files();
-  RunResult r;
-  std::map<std::string, std::string> files;
-  {
-    const Feed feed("haus maus baum\n", 200000);  // 3 MB
-    RunSettings settings;
-    settings.stdin_fd = feed.reading_end();
-    settings.timeout_seconds = 30;
-    r = run_program(dir, {"-"}, settings);
-  }
-  files = dir.files();
-  ::umount(dir.path.c_str());
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(r.err, cannot("-", "gelesen", "kein Platz mehr auf dem Datentraeger"));
-  EXPECT_EQ(normalise_elapsed(r.out), console_of("-", 0, 0, 0));
-  // A text that cannot be read whole touches no file.
-  EXPECT_EQ(files, before);
-}
-
-// The disk fills only after the text has been read for a while, rejected words among it: no file
-// may have been made even for a moment (the directory stays unchanged).
-TEST(Streams, FullDiskAfterTheReadingBeganTouchesNoFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  Workdir dir;
-  if (::mount("tmpfs", dir.path.c_str(), "tmpfs", 0, "size=12m") != 0) {
-    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-  }
-  dir.write("woerter.anzahl", " 1 alt\r\n");
-  dir.write("woerter.sonderzeichen", "altes Log\r\n");
-  const std::map<std::string, std::string> before = dir.files();
-  struct stat was {};
-  ASSERT_EQ(::stat(dir.path.c_str(), &was), 0);
-  RunResult r;
-  {
-    const Feed feed("haus x^y maus\n", 3000000);  // 42 MB
-    RunSettings settings;
-    settings.stdin_fd = feed.reading_end();
-    settings.timeout_seconds = 30;
-    r = run_program(dir, {"-"}, settings);
-  }
-  const std::map<std::string, std::string> files = dir.files();
-  struct stat is {};
-  const int stat_result = ::stat(dir.path.c_str(), &is);
-  ::umount(dir.path.c_str());
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(r.err, cannot("-", "gelesen", "kein Platz mehr auf dem Datentraeger"));
-  EXPECT_EQ(normalise_elapsed(r.out), console_of("-", 0, 0, 0));
-  EXPECT_EQ(files, before);
-  ASSERT_EQ(stat_result, 0);
-  EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
-  EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
 }
 
 TEST(Streams, LargeStreamNeedsNoMoreMemoryThanTheSameFile) {
