@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "intake/idn_conversion.hpp"
+#include "intake/utf8_conversion.hpp"
 #include "simd/window.hpp"
 
 namespace idn {
@@ -62,16 +63,9 @@ bool has_name_shape(const std::u32string& v) {
   return v[0] != '-' && v[n - 1] != '-' && v[2] != '-' && (n < 4 || v[3] != '-');
 }
 
-void append_utf8(const std::u32string& characters, std::string& out) {
+void utf8_of(const std::u32string& characters, std::string& out) {
   out.clear();
-  for (const uint32_t c : characters) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  for (const uint32_t c : characters) intake::append_utf8(c, out);
 }
 
 struct Examination {
@@ -111,7 +105,7 @@ void examine(Examination& x, std::string_view word, std::string_view converted) 
   for (size_t dropped = first; dropped <= k; ++dropped) {
     without_hyphens(x.characters, x.hyphens, dropped, x.variant);
     if (!has_name_shape(x.variant)) continue;
-    append_utf8(x.variant, x.name);
+    utf8_of(x.variant, x.name);
     without_hyphens(converted, x.converted_hyphens, dropped, x.converted);
     x.sink.found(x.name, x.converted);
   }

@@ -76,24 +76,6 @@ uint32_t hex_value(char c) {
   return static_cast<uint32_t>((c | 0x20) - 'a' + 10);
 }
 
-void append_utf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // Appends the converted form of one decoded character; returns 1 when it went through a table.
 int64_t convert_decoded(uint32_t code, std::string& out, std::vector<DecodedCharacter>& decoded) {
   if (code >= 0x80 && code <= 0x9F && WINDOWS_1252[code - 0x80] != 0)

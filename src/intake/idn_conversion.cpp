@@ -16,19 +16,6 @@ constexpr std::array<uint32_t, 32> WINDOWS_1252_LETTERS = {
     0, 0, 0, 0,     0, 0, 0, 0, 0, 0, 0x161, 0, 0x153, 0, 0x17E, 0x178,  // 0x90
 };
 
-void append_utf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // The analysis conversion of a stretch that holds none of the letters.
 void convert_plain(std::string_view stretch, TextReading reading, bool nohtml, std::string& out,
                    std::vector<DecodedCharacter>& decoded) {

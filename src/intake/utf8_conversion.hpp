@@ -32,6 +32,9 @@ std::optional<std::string_view> unicode_replacement(uint32_t code, bool& counted
 // Decodes the well-formed UTF-8 character at the start of `text`; returns its length in bytes.
 size_t decode_utf8(std::string_view text, uint32_t& code);
 
+// Appends the UTF-8 form of the character `code`.
+void append_utf8(uint32_t code, std::string& out);
+
 // Appends the converted form of a line of a UTF-8 file; returns the count of converted
 // characters.
 int64_t convert_utf8_characters(std::string_view prepared, std::string& out);
