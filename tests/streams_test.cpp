@@ -36,19 +36,9 @@ std::map<std::string, std::string> files_of(const std::vector<std::string>& word
   ModelTable table;
   for (const std::string& w : words) model_register(table, w);
   distinct = table.size();
-  std::map<std::string, std::string> files = {{"woerter.nicht", ""},
-                                              {"woerter.sonderzeichen", crlf({LOG_HEADER})}};
-  const std::pair<ModelRule, const char*> rules[] = {{ModelRule::by_count, "woerter.anzahl"},
-                                                     {ModelRule::alphabetical, "woerter.liste"},
-                                                     {ModelRule::by_length, "woerter.laenge"}};
-  for (const auto& [rule, name] : rules) {
-    model_sort(table, rule);
-    std::vector<std::string> lines;
-    for (const auto& [w, count] : table) {
-      lines.push_back(rule == ModelRule::by_count ? " " + std::to_string(count) + " " + w : w);
-    }
-    files[name] = crlf(lines);
-  }
+  std::map<std::string, std::string> files = model_result_files(words);
+  files["woerter.nicht"] = "";
+  files["woerter.sonderzeichen"] = crlf({LOG_HEADER});
   return files;
 }
 
