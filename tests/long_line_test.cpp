@@ -62,6 +62,17 @@ void expect_one_line_results(const Workdir& dir, const RunResult& r, const std::
       << what;
 }
 
+// A run on `name`, with -nohtml or without, and SPRACHSIEB_WORKERS set to `workers` (the
+// machine's default when empty), given the time a gigabyte needs.
+RunResult run_long(const Workdir& dir, const std::string& name, bool nohtml, const char* workers) {
+  std::vector<std::string> args = {name};
+  if (nohtml) args.push_back("-nohtml");
+  RunSettings settings;
+  settings.timeout_seconds = 300;
+  if (*workers != '\0') settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
+  return run_program(dir, args, settings);
+}
+
 TEST(LongLine, OneLineOfAGigabyteInBoundedMemory) {
 #if defined(SPRACHSIEB_SANITIZED)
   GTEST_SKIP() << "the sanitizers' own memory would hide the program's";
@@ -139,14 +150,9 @@ void run_line_cases(const std::vector<LineCase>& cases, const std::vector<bool>&
     for (const bool nohtml : nohtml_modes) {
       // One worker, several, and as many as the machine has.
       for (const char* workers : {"1", "8", ""}) {
-        std::vector<std::string> args = {c.name};
-        if (nohtml) args.push_back("-nohtml");
-        RunSettings settings;
-        settings.timeout_seconds = 300;
-        if (*workers != '\0') settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
-        const RunResult r = run_program(dir, args, settings);
         const std::string what =
             std::string(c.name) + " nohtml " + (nohtml ? "1" : "0") + " workers " + workers;
+        const RunResult r = run_long(dir, c.name, nohtml, workers);
         EXPECT_LT(r.peak_kb, MEMORY_BOUND_KB) << what;
         ModelTable table;
         for (const std::string& w : c.words) table.emplace_back(w, repeats);
@@ -281,14 +287,9 @@ TEST(LongLine, OneWordOfAGigabyteInBoundedMemory) {
     }
     for (const bool nohtml : {false, true}) {
       for (const char* workers : {"1", "8", ""}) {
-        std::vector<std::string> args = {c.name};
-        if (nohtml) args.push_back("-nohtml");
-        RunSettings settings;
-        settings.timeout_seconds = 300;
-        if (*workers != '\0') settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
-        const RunResult r = run_program(dir, args, settings);
         const std::string what =
             std::string(c.name) + " nohtml " + (nohtml ? "1" : "0") + " workers " + workers;
+        const RunResult r = run_long(dir, c.name, nohtml, workers);
         EXPECT_LT(r.peak_kb, MEMORY_BOUND_KB) << what;
         expect_one_line_results(dir, r, c.name, c.words, 0, what);
         const StreamHash log = hash_of_file(dir.path + "/woerter.sonderzeichen");

@@ -257,6 +257,19 @@ std::vector<Text> texts() {
   return all;
 }
 
+// A run that succeeds quietly with `console` and the `expected` files, and in its directory the
+// text file or the FIFO that its form left there.
+void expect_run_of(const RunResult& r, const Workdir& dir, Form form, const std::string& bytes,
+                   const std::string& console, std::map<std::string, std::string> expected,
+                   const std::string& what) {
+  EXPECT_EQ(r.exit_status, 0) << what;
+  EXPECT_EQ(r.err, "") << what;
+  EXPECT_EQ(normalise_elapsed(r.out), console) << what;
+  if (form == Form::file) expected["t.txt"] = bytes;
+  if (form == Form::fifo) expected["strom"] = "<fifo>";
+  EXPECT_EQ(dir.files(), expected) << what;
+}
+
 TEST(Streams, EveryFormOfTheSameBytesGivesTheSameRun) {
   for (const Text& t : texts()) {
     size_t distinct = 0;
@@ -266,14 +279,8 @@ TEST(Streams, EveryFormOfTheSameBytesGivesTheSameRun) {
       Workdir dir;
       std::string shown;
       const RunResult r = run_on(dir, form, t.bytes, t.switches, shown);
-      EXPECT_EQ(r.exit_status, 0) << what;
-      EXPECT_EQ(r.err, "") << what;
-      EXPECT_EQ(normalise_elapsed(r.out), console_of(shown, t.lines, t.converted, distinct))
-          << what;
-      std::map<std::string, std::string> files = expected;
-      if (form == Form::file) files["t.txt"] = t.bytes;
-      if (form == Form::fifo) files["strom"] = "<fifo>";
-      EXPECT_EQ(dir.files(), files) << what;
+      expect_run_of(r, dir, form, t.bytes, console_of(shown, t.lines, t.converted, distinct),
+                    expected, what);
     }
   }
 }
@@ -353,14 +360,8 @@ TEST(Streams, TextReadBeforeItsCopyEndsGivesTheRunOfTheSameFile) {
       Workdir dir;
       std::string shown;
       const RunResult r = run_on(dir, form, t.bytes, {}, shown, {{"SPRACHSIEB_WORKERS", workers}});
-      EXPECT_EQ(r.exit_status, 0) << what;
-      EXPECT_EQ(r.err, "") << what;
-      EXPECT_EQ(normalise_elapsed(r.out), console_of(shown, t.lines, t.converted, distinct))
-          << what;
-      std::map<std::string, std::string> files = expected;
-      if (form == Form::file) files["t.txt"] = t.bytes;
-      if (form == Form::fifo) files["strom"] = "<fifo>";
-      EXPECT_EQ(dir.files(), files) << what;
+      expect_run_of(r, dir, form, t.bytes, console_of(shown, t.lines, t.converted, distinct),
+                    expected, what);
     }
   }
 }

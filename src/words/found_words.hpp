@@ -42,12 +42,11 @@ class FoundWords final : public WordSink {
   const std::vector<SharedIndex::Unresolved>& unresolved() const { return unresolved_; }
   // The bytes of candidate i.
   std::string_view candidate(size_t i) const {
-    const HashedWord& w = candidates_[i];
-    return std::string_view((place_in_second(w.place) ? copies() : text_) + place_offset(w.place),
-                            place_length(w.place));
+    const uint64_t place = candidates_[i].place;
+    return std::string_view(place_bytes(text_, copies(), place), place_length(place));
   }
 
-  // Candidates in the text (the first range for register_found_words) or in copies().
+  // Candidates in the text (the first range of their places) or in copies() (the second).
   const std::vector<HashedWord>& candidates() const { return candidates_; }
   const char* text() const { return text_; }
   const char* copies() const { return copies_.data(); }

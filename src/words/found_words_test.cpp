@@ -10,8 +10,13 @@ namespace {
 
 void no_entries(std::string&, std::string_view, uint32_t, std::string_view) {}
 
+class AcceptAll final : public NewWordFilter {
+ public:
+  bool accept(std::string_view) const override { return true; }
+};
+
 // A block's text of more than 4 GiB, mapped but not backed (only the pages that hold words are
-// touched): words far into it, and hyphen variants in the copies, are counted where they stand.
+// touched): words far into it, and hyphen variants in the copies, are found where they stand.
 TEST(FoundWords, PlacesReachBeyondFourGigabytes) {
   constexpr size_t SIZE = (size_t{5} << 30) + 4096;
   void* map = ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE,
@@ -36,17 +41,19 @@ TEST(FoundWords, PlacesReachBeyondFourGigabytes) {
   const char variant[128] = "kopie";
   spans.push_back({variant, 5});
   FoundWords found(no_entries);
-  WordTable table(100, HashKey{{1, 2, 3, 4}});
-  found.clear(std::string_view(text, SIZE - 64), table.index_key());
+  const AcceptAll filter;
+  SharedIndex index(100, 1, filter, HashKey{{1, 2, 3, 4}});
+  found.clear(std::string_view(text, SIZE - 64), index.key());
   found.count(spans.data(), spans.size());
-  table.register_found_words(found.text(), found.copies(), found.candidates().data(),
-                             found.candidates().size(), found.key().generation, nullptr);
+  SharedIndex::Inserter inserter(index);
+  found.resolve(inserter);
   ::munmap(map, SIZE);
-  ASSERT_EQ(table.size(), 6);
+  const std::vector<std::string_view> by_number = index.words_by_number();
+  ASSERT_EQ(found.numbers().size(), 6u);
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(table.word_at(static_cast<int64_t>(i) + 1), words[i].bytes);
+    EXPECT_EQ(by_number[found.numbers()[i]], words[i].bytes);
   }
-  EXPECT_EQ(table.word_at(6), "kopie");
+  EXPECT_EQ(by_number[found.numbers()[5]], "kopie");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "words/word_chunks.hpp"
 
@@ -291,9 +292,6 @@ IndexKey SharedIndex::Inserter::resolve(const char* first, const char* second,
                                         std::vector<Unresolved>& unresolved) {
   SharedIndex& index = index_;
   index.enter();
-  const auto bytes_of = [&](const HashedWord& w) {
-    return (place_in_second(w.place) ? second : first) + place_offset(w.place);
-  };
   for (size_t i = 0; i < count; ++i) {
     // The home slot of a word some places ahead is requested from memory, and, nearer, the
     // bytes of the word it holds, so that the lookups of several words overlap.
@@ -308,8 +306,8 @@ IndexKey SharedIndex::Inserter::resolve(const char* first, const char* second,
     }
     uint64_t hash = words[i].hash;
     int64_t generation = key.generation;
-    const uint32_t n = index.number_of(*this, bytes_of(words[i]), place_length(words[i].place),
-                                       hash, generation, false);
+    const uint32_t n = index.number_of(*this, place_bytes(first, second, words[i].place),
+                                       place_length(words[i].place), hash, generation, false);
     if (n == NOT_COUNTED) continue;
     if (n == UNRESOLVED) unresolved.push_back({numbers.size(), i});
     numbers.push_back(n);

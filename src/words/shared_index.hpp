@@ -31,7 +31,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +116,7 @@ class SharedIndex {
   int64_t rekeys() const { return generation_; }
 
  private:
-  enum class Found { word, absent, too_far };
+  enum class Found { word, absent };
   struct Probe {
     Found found;
     uint64_t slot;  // the word's slot value, when found

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "colliding_words.hpp"
+#include "literal_model.hpp"
+#include "words/numbered_counts.hpp"
 #include "words/word_table.hpp"
 
 namespace words {
@@ -176,6 +178,50 @@ TEST(SharedIndex, CollidingWordsMakeANewKeyAndKeepTheirNumbers) {
     }
   }
   EXPECT_EQ(distinct.size(), colliding.size());
+}
+
+// Words hashed on another thread under a key that the index gives up on the way, and under one
+// it gave up before: each still has its number, and counted in that order they give the table of
+// the literal rules. Half of them stand in a second range, as copies of hyphen variants do.
+TEST(SharedIndex, HashedWordsUnderAnOldKeyAreHashedAnew) {
+  const HashKey given{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
+  const NoX filter;
+  SharedIndex index(MAX_WORDS, 1, filter, given);
+  const IndexKey key = index.key();
+  const std::vector<std::string> colliding = test_words::colliding_words(given, 10, 1000);
+  std::string first;
+  std::string second;
+  std::vector<HashedWord> hashed;
+  std::mt19937 r(23);
+  std::vector<std::pair<std::string, int64_t>> literal;
+  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
+    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
+    std::string& range = r() % 2 == 0 ? first : second;
+    hashed.push_back({0, word_place(range.size(), &range == &second, w.size())});
+    range += w + std::string(64, ' ');
+    if (filter.accept(w)) literal_model::register_word(literal, w);
+  }
+  for (HashedWord& h : hashed) {
+    h = WordTable::hashed_word(key.key, place_bytes(first.data(), second.data(), h.place),
+                               place_length(h.place), place_offset(h.place),
+                               place_in_second(h.place));
+  }
+  SharedIndex::Inserter inserter(index);
+  std::vector<uint32_t> numbers;
+  std::vector<SharedIndex::Unresolved> unresolved;
+  const size_t half = hashed.size() / 2;
+  inserter.resolve(first.data(), second.data(), hashed.data(), half, key, numbers, unresolved);
+  EXPECT_GE(index.rekeys(), 1);
+  inserter.resolve(first.data(), second.data(), hashed.data() + half, hashed.size() - half, key,
+                   numbers, unresolved);
+  ASSERT_TRUE(unresolved.empty());
+  NumberedCounts counts(MAX_WORDS, index.number_limit());
+  counts.count(numbers.data(), numbers.size());
+  const std::vector<std::string_view> by_number = index.words_by_number();
+  std::vector<std::pair<std::string, int64_t>> entries;
+  for (int64_t p = 1; p <= counts.size(); ++p)
+    entries.emplace_back(by_number[counts.number_at(p)], counts.count_at(p));
+  ASSERT_EQ(entries, literal);
 }
 
 }  // namespace

@@ -44,5 +44,9 @@ constexpr bool place_in_second(uint64_t place) {
 constexpr size_t place_length(uint64_t place) {
   return static_cast<size_t>(place & 0x7F);
 }
+// The first byte of the word at `place`, of the ranges `first` and `second`.
+constexpr const char* place_bytes(const char* first, const char* second, uint64_t place) {
+  return (place_in_second(place) ? second : first) + place_offset(place);
+}
 
 }  // namespace words

@@ -12,8 +12,6 @@ namespace {
 constexpr int INITIAL_SLOT_BITS = 12;
 // Words whose index slots are requested from memory together, before their lookups.
 constexpr size_t PREFETCH_GROUP = 64;
-// How far ahead of its lookup the index slot of a hashed word is requested.
-constexpr size_t PREFETCH_AHEAD = 16;
 // Words of the table and refused words together; keeps ids and arena offsets far from 2^32.
 constexpr size_t REMEMBERED_WORDS = 4 * MAX_WORDS;
 // Far beyond the displacements of random keys at half load (one in 0.82^d of the words is
@@ -223,37 +221,6 @@ void WordTable::register_words(const WordSpan* words, size_t count, const NewWor
       register_with_key(std::string_view(group[i].bytes, group[i].length), keys[i], filter);
     }
   }
-}
-
-void WordTable::register_found_words(const char* first, const char* second, const HashedWord* words,
-                                     size_t count, int64_t generation,
-                                     const NewWordFilter* filter) {
-  // The index slot of a word some places ahead is requested from memory while this one is
-  // looked up, so that the lookups overlap. (Groups, as register_words has them, were measured
-  // slower here, where the hashes are made already.)
-  const auto bytes_of = [&](const HashedWord& w) {
-    return (place_in_second(w.place) ? second : first) + place_offset(w.place);
-  };
-  size_t i = 0;
-  if (generation == rekeys_) {
-    for (size_t j = 0; j < std::min(PREFETCH_AHEAD, count); ++j) {
-      __builtin_prefetch(slots_.data() + home_slot(words[j].hash));
-    }
-    for (; i < count && rekeys_ == generation; ++i) {
-      if (i + PREFETCH_AHEAD < count) {
-        __builtin_prefetch(slots_.data() + home_slot(words[i + PREFETCH_AHEAD].hash));
-      }
-      const char* word = bytes_of(words[i]);
-      Key key;
-      const size_t length = place_length(words[i].place);
-      padded_head(word, length, key.head);
-      key.hash = words[i].hash;
-      register_with_key(std::string_view(word, length), key, filter);
-    }
-  }
-  // Under another key, the rest are looked up one by one.
-  for (; i < count; ++i)
-    register_word(std::string_view(bytes_of(words[i]), place_length(words[i].place)), filter);
 }
 
 void WordTable::append_counted(std::string_view word, int64_t count) {

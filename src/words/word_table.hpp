@@ -75,10 +75,6 @@ class WordTable {
   // Registers the words in their order, as register_word does one by one.
   // REQUIRES: words as word_span.hpp hands them on.
   void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
-  // The same for words found on another thread; their hashes were made under the key of
-  // `generation`, and are made anew when the index has another.
-  void register_found_words(const char* first, const char* second, const HashedWord* words,
-                            size_t count, int64_t generation, const NewWordFilter* filter);
 
   // For words counted elsewhere (numbered_counts.hpp): appends `word` after the last position
   // with its count. Such words are not in the index: a table takes either registrations or

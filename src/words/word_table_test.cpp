@@ -286,39 +286,6 @@ TEST(WordTable, ANewKeyInTheMiddleOfAGroupKeepsTheCounts) {
   ASSERT_EQ(entries(t), literal);
 }
 
-// Words hashed on another thread under a key that the index gives up on the way, and under one
-// it gave up before: each is still counted once in its place. Half of them stand in a second
-// range, as copies of hyphen variants do.
-TEST(WordTable, HashedWordsUnderAnOldKeyAreHashedAnew) {
-  const HashKey key{{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0x1111, 0x2222}};
-  const std::vector<std::string> colliding = colliding_words(key, 10, 1000);
-  std::string first;
-  std::string second;
-  std::vector<HashedWord> hashed;
-  std::mt19937 r(23);
-  Entries literal;
-  for (size_t i = 0; i < 2 * colliding.size(); ++i) {
-    const std::string& w = colliding[i % 2 == 0 ? i / 2 : r() % (i / 2 + 1)];
-    std::string& range = r() % 2 == 0 ? first : second;
-    hashed.push_back({0, word_place(range.size(), &range == &second, w.size())});
-    range += w + std::string(64, ' ');
-    literal_model::register_word(literal, w);
-  }
-  for (HashedWord& h : hashed) {
-    const bool in_second = place_in_second(h.place);
-    const size_t offset = place_offset(h.place);
-    h = WordTable::hashed_word(key, (in_second ? second : first).data() + offset,
-                               place_length(h.place), offset, in_second);
-  }
-  WordTable t(MAX_WORDS, key);
-  const size_t half = hashed.size() / 2;
-  t.register_found_words(first.data(), second.data(), hashed.data(), half, 0, nullptr);
-  EXPECT_GE(t.rekeys(), 1);
-  t.register_found_words(first.data(), second.data(), hashed.data() + half, hashed.size() - half, 0,
-                         nullptr);
-  ASSERT_EQ(entries(t), literal);
-}
-
 // A key that makes every short word hash alike: the bound holds whatever the key.
 TEST(WordTable, ADegenerateKeyIsLeftBehind) {
   WordTable t(MAX_WORDS, HashKey{});
