@@ -1,10 +1,12 @@
 // -idn: the words with the letters beyond a-z as internationalized domain names, in woerter.idn
 // with their A-labels, beside everything a run without the switch writes, which stays the same.
 // The A-labels expected here come from a Punycode encoder of its own, written from RFC 3492.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -338,6 +340,63 @@ TEST(IdnRun, FileThatCannotBeWritten) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err, cannot("woerter.idn", "geschrieben", "ist ein Verzeichnis"));
   EXPECT_TRUE(dir.exists("woerter.anzahl"));
+}
+
+// The file the dynamic loader gives for libidn2.so.0, as the program would load it.
+std::string libidn2_file() {
+  void* handle = ::dlopen("libidn2.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return "";
+  Dl_info info{};
+  const bool found = ::dladdr(::dlsym(handle, "idn2_free"), &info) != 0 && info.dli_fname;
+  std::string file = found ? info.dli_fname : "";
+  ::dlclose(handle);
+  return file;
+}
+
+// The program runs where libidn2 cannot be loaded (an empty file in its place, in a mount
+// namespace of its own): a run without -idn does not need it; one with -idn says so at once and
+// touches nothing.
+TEST(IdnRun, WithoutLibidn2OnlyTheSwitchFails) {
+  const std::string library = libidn2_file();
+  ASSERT_FALSE(library.empty());
+  Workdir tools;
+  tools.write("hidden",
+              "#!/bin/sh\n"
+              "exec unshare --mount --propagation private /bin/sh -c "
+              "'mount --bind /dev/null \"$0\" && exec \"$@\"' \"" +
+                  library + "\" \"" SPRACHSIEB_BINARY "\" \"$@\"\n");
+  tools.set_mode("hidden", 0755);
+  RunSettings hidden;
+  hidden.binary = tools.path + "/hidden";
+
+  if (std::system("unshare --mount --propagation private true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no mount namespace here (it needs root)";
+  }
+
+  Workdir probe;
+  probe.write("t.txt", UTF8_TWELVE);
+  const RunResult plain = run_program(probe, {"t.txt"}, hidden);
+  Workdir reference;
+  reference.write("t.txt", UTF8_TWELVE);
+  const RunResult expected = run_program(reference, {"t.txt"});
+  EXPECT_EQ(plain.exit_status, 0);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(normalise_elapsed(plain.out), normalise_elapsed(expected.out));
+  EXPECT_EQ(probe.files(), reference.files());
+
+  Workdir dir;
+  dir.write("t.txt", UTF8_TWELVE);
+  dir.write("woerter.idn", "alt\r\n");
+  dir.write("woerter.anzahl", "alt\r\n");
+  const std::map<std::string, std::string> before = dir.files();
+  const RunResult r = run_program(dir, {"t.txt", "-idn"}, hidden);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, banner());
+  const std::string start = "sprachsieb: -idn braucht libidn2.so.0, das sich nicht laden laesst: ";
+  EXPECT_EQ(r.err.substr(0, start.size()), start);
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+  EXPECT_EQ(dir.files(), before);
 }
 
 }  // namespace

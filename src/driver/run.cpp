@@ -17,6 +17,7 @@
 #include "driver/run_clock.hpp"
 #include "driver/settings.hpp"
 #include "driver/usage.hpp"
+#include "idn/idn2_library.hpp"
 #include "idn/idn_words.hpp"
 #include "idn/name_file.hpp"
 #include "idn/name_table.hpp"
@@ -244,6 +245,10 @@ int run(const std::string& arguments) {
     const std::optional<text::FileFailure> oversized = sidefiles::oversized_forbidden_list();
     if (oversized) {
       Failures().report(oversized);
+      return EXIT_FAILED;
+    }
+    if (parse_command_line(arguments).idn && idn::idn2_library() == nullptr) {
+      Failures().report(idn::idn2_missing_text());
       return EXIT_FAILED;
     }
   }

@@ -9,7 +9,8 @@
 namespace idn {
 
 // The A-label of `name` (UTF-8), when IDNA2008 allows the name and its A-label has at most 63
-// bytes; nothing otherwise.
+// bytes; nothing otherwise, also when libidn2 cannot be loaded (idn2_library.hpp), which a run
+// with -idn checks before it begins.
 std::optional<std::string> a_label(std::string_view name);
 
 }  // namespace idn
