@@ -9,6 +9,7 @@
 #include "results/result_files.hpp"
 #include "results/sort_orders.hpp"
 #include "text/console.hpp"
+#include "text/text_file.hpp"
 
 namespace driver {
 
@@ -16,7 +17,7 @@ namespace {
 
 using Written = std::optional<text::FileFailure>;
 
-// One sort's line: its dots once its passes are known, and its file's failure once written.
+// One sort's line: its dots once its passes are known, and its file's failure once closed.
 void report_sort(int64_t passes, const Written& written, Failures& failures) {
   report_progress(0, passes);
   failures.report(written);
@@ -25,9 +26,9 @@ void report_sort(int64_t passes, const Written& written, Failures& failures) {
 
 // What the alphabetical and the by-length sort leave for their lines.
 struct LaterSorts {
-  Written list_written;
+  text::TextFile list_file;
   int64_t length_passes = 0;
-  Written length_written;
+  text::TextFile length_file;
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ struct LaterSorts {
 void sort_results(const words::WordTable& table, Failures& failures, bool side_by_side,
                   bool write_files) {
   const auto write = [&](results::SortRule rule, const std::vector<uint32_t>& order) {
-    return write_files ? results::write_result_files(table, rule, order) : Written();
+    return write_files ? results::write_result_file(table, rule, order) : text::TextFile();
   };
   // Deferred work runs on the first get(), on the thread that asks: in the order of the sorts.
   const std::launch where = side_by_side ? std::launch::async : std::launch::deferred;
@@ -44,22 +45,29 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
   std::future<LaterSorts> later = std::async(where, [&] {
     LaterSorts sorts;
     std::vector<uint32_t> order = results::alphabetical_order(ranks.get());
-    sorts.list_written = write(results::SortRule::alphabetical, order);
+    sorts.list_file = write(results::SortRule::alphabetical, order);
     const results::SortedOrder by_length = results::by_length_order(table, std::move(order));
     sorts.length_passes = by_length.passes;
-    sorts.length_written = write(results::SortRule::by_length, by_length.order);
+    sorts.length_file = write(results::SortRule::by_length, by_length.order);
     return sorts;
   });
 
   text::console_print("Sortieren", false);
   results::SortedOrder by_count = results::by_count_order(table);
-  report_sort(by_count.passes, write(results::SortRule::by_count, by_count.order), failures);
-  text::console_print("Sortieren", false);
+  text::TextFile count_file = write(results::SortRule::by_count, by_count.order);
+  report_progress(0, by_count.passes);
   const int64_t list_passes = results::alphabetical_passes(std::move(by_count.order), ranks.get());
-  const LaterSorts sorts = later.get();
-  report_sort(list_passes, sorts.list_written, failures);
+  LaterSorts sorts = later.get();
+  // The three files are closed together, so that they wait for the disk together. A file's
+  // failure still goes on its sort's line.
+  const std::vector<Written> written =
+      text::close_files({&count_file, &sorts.list_file, &sorts.length_file});
+  failures.report(written[0]);
+  text::console_print("", true);
   text::console_print("Sortieren", false);
-  report_sort(sorts.length_passes, sorts.length_written, failures);
+  report_sort(list_passes, written[1], failures);
+  text::console_print("Sortieren", false);
+  report_sort(sorts.length_passes, written[2], failures);
 }
 
 }  // namespace driver

@@ -3,7 +3,9 @@
 // thread finds the by-count order, writes its file and then counts the passes of the
 // alphabetical sort; the alphabetical order, the by-length order made from it and their files
 // are found beside it on a thread of their own, or on the calling thread when they are asked
-// for. The console, the failures and the files are the same either way.
+// for. The console, the failures and the files are the same either way. The three files are
+// closed together once the last is written, in their order, so that they wait for the disk
+// together; until then the earlier file of each name stays as it was.
 #pragma once
 
 #include "driver/failures.hpp"

@@ -1,7 +1,5 @@
 #include "results/result_files.hpp"
 
-#include "text/text_file.hpp"
-
 namespace results {
 
 namespace {
@@ -24,8 +22,8 @@ const char* result_file_name(SortRule rule) {
   return "";
 }
 
-std::optional<text::FileFailure> write_result_files(const words::WordTable& table, SortRule rule,
-                                                    const std::vector<uint32_t>& order) {
+text::TextFile write_result_file(const words::WordTable& table, SortRule rule,
+                                 const std::vector<uint32_t>& order) {
   text::TextFile file = text::open_text_file(result_file_name(rule), text::FileMode::replace);
   const size_t n = order.size();
   for (size_t k = 0; k < n; ++k) {
@@ -40,7 +38,8 @@ std::optional<text::FileFailure> write_result_files(const words::WordTable& tabl
     }
     text::file_print(file, table.word_at(at), true);
   }
-  return text::close_file(file);
+  text::finish_file(file);
+  return file;
 }
 
 }  // namespace results

@@ -271,33 +271,58 @@ void print_number(TextFile& file, int64_t value) {
   file_print(file, number_form(value), false);
 }
 
-std::optional<FileFailure> close_file(TextFile& file) {
-  if (file.fd_ >= 0) {
-    file.flush();
-    // A replacement takes the old file's place only once it is on the disk: after a power cut
-    // the name holds the old file or the whole new one.
-    if (file.fd_ >= 0 && !file.temporary_.empty()) {
-      const int synced = sync_descriptor(file.fd_);
-      if (synced != 0) file.fail(synced);
-    }
-    if (file.fd_ >= 0 && ::close(file.fd_) != 0 && file.error_ == 0) file.error_ = errno;
-    file.fd_ = -1;
+void finish_file(TextFile& file) {
+  if (file.fd_ < 0) return;
+  file.flush();
+  // A file system that cannot do this leaves it all to the sync at the close.
+  if (file.fd_ >= 0 && !file.temporary_.empty())
+    static_cast<void>(::sync_file_range(file.fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
+}
+
+void TextFile::write_out_and_sync() {
+  if (fd_ < 0) return;
+  flush();
+  // A replacement takes the old file's place only once it is on the disk: after a power cut
+  // the name holds the old file or the whole new one.
+  if (fd_ >= 0 && !temporary_.empty()) {
+    const int synced = sync_descriptor(fd_);
+    if (synced != 0) fail(synced);
   }
-  if (!file.temporary_.empty()) {
-    if (file.error_ == 0) {
-      if (::rename(file.temporary_.c_str(), file.path_.c_str()) == 0) {
-        forget_pending(file.temporary_);
-        file.temporary_.clear();
-        sync_directory_of(file.path_);
+  if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+}
+
+std::optional<FileFailure> TextFile::take_place() {
+  if (!temporary_.empty()) {
+    if (error_ == 0) {
+      if (::rename(temporary_.c_str(), path_.c_str()) == 0) {
+        forget_pending(temporary_);
+        temporary_.clear();
+        sync_directory_of(path_);
       } else {
-        file.error_ = errno;
+        error_ = errno;
       }
     }
-    file.abandon();  // removes the new file when it did not take the name's place
+    abandon();  // removes the new file when it did not take the name's place
   }
-  file.buffer_ = std::string();
-  if (file.error_ == 0) return std::nullopt;
-  return FileFailure{file.path_, FileAction::write, file.error_};
+  buffer_ = std::string();
+  if (error_ == 0) return std::nullopt;
+  return FileFailure{path_, FileAction::write, error_};
+}
+
+std::optional<FileFailure> close_file(TextFile& file) {
+  file.write_out_and_sync();
+  return file.take_place();
+}
+
+std::vector<std::optional<FileFailure>> close_files(const std::vector<TextFile*>& files) {
+  // All are synced before the first rename: a rename changes the directory, which the next
+  // file's sync would then have to wait for as well.
+  for (TextFile* file : files) file->write_out_and_sync();
+  std::vector<std::optional<FileFailure>> failures;
+  failures.reserve(files.size());
+  for (TextFile* file : files) failures.push_back(file->take_place());
+  return failures;
 }
 
 DirectorySyncs::DirectorySyncs() {
