@@ -88,6 +88,41 @@ TEST(TextFile, ReplacementTakesThePlaceOnlyWhenClosed) {
   EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"f"});
 }
 
+TEST(TextFile, FilesClosedTogetherTakeTheirPlacesInOrderEachWithItsOwnFailure) {
+  TempDir dir;
+  const auto at = [&](const char* name) { return (dir.path / name).string(); };
+  std::ofstream(at("a")) << "alt";
+  fs::create_directory(at("b"));  // refused at the open: no file takes a directory's place
+  std::ofstream(at("d")) << "alt";
+  std::vector<TextFile> files;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    files.push_back(open_text_file(at(name), FileMode::replace));
+    file_print(files.back(), name, true);
+    finish_file(files.back());
+  }
+  // Finished, not closed: every earlier file stays, the new ones of a, c and d beside them.
+  EXPECT_EQ(slurp(at("a")), "alt");
+  EXPECT_FALSE(fs::exists(at("c")));
+  EXPECT_EQ(names_in(dir.path).size(), 6u);
+  fail_file(files[3], ENOSPC);
+
+  const std::vector<std::optional<FileFailure>> failures =
+      close_files({&files[0], &files[1], &files[2], &files[3]});
+  ASSERT_EQ(failures.size(), 4u);
+  EXPECT_EQ(failures[0], std::nullopt);
+  ASSERT_NE(failures[1], std::nullopt);
+  EXPECT_EQ(failures[1]->path, at("b"));
+  EXPECT_EQ(failures[1]->error, EISDIR);
+  EXPECT_EQ(failures[2], std::nullopt);
+  ASSERT_NE(failures[3], std::nullopt);
+  EXPECT_EQ(failures[3]->error, ENOSPC);
+  EXPECT_EQ(slurp(at("a")), "a\r\n");
+  EXPECT_TRUE(fs::is_directory(at("b")));
+  EXPECT_EQ(slurp(at("c")), "c\r\n");
+  EXPECT_EQ(slurp(at("d")), "alt");
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST(TextFile, ReplacementNamesCannotBeGuessed) {
   TempDir dir;
   const std::string name = (dir.path / "f").string();
