@@ -34,7 +34,7 @@ struct LaterSorts {
 }  // namespace
 
 void sort_results(const words::WordTable& table, Failures& failures, bool side_by_side,
-                  bool write_files) {
+                  bool write_files, text::TextFile& finished) {
   const auto write = [&](results::SortRule rule, const std::vector<uint32_t>& order) {
     return write_files ? results::write_result_file(table, rule, order) : text::TextFile();
   };
@@ -61,13 +61,14 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
   // The three files are closed together, so that they wait for the disk together. A file's
   // failure still goes on its sort's line.
   const std::vector<Written> written =
-      text::close_files({&count_file, &sorts.list_file, &sorts.length_file});
+      text::close_files({&finished, &count_file, &sorts.list_file, &sorts.length_file});
   failures.report(written[0]);
+  failures.report(written[1]);
   text::console_print("", true);
   text::console_print("Sortieren", false);
-  report_sort(list_passes, written[1], failures);
+  report_sort(list_passes, written[2], failures);
   text::console_print("Sortieren", false);
-  report_sort(sorts.length_passes, written[2], failures);
+  report_sort(sorts.length_passes, written[3], failures);
 }
 
 }  // namespace driver

@@ -202,7 +202,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   const bool write_files = opened && read_error == 0 && !forbidden.read_in_part();
   if (write_files) {
     sidefiles::create_absent_forbidden_list();
-    failures.report(sidefiles::close_reject_log(reject_log));
+    failures.report(sidefiles::finish_reject_log(reject_log));
   } else {
     reject_log = text::TextFile();  // the new log goes, the earlier one stays
   }
@@ -214,7 +214,7 @@ int run_analysis(const std::string& arguments, AnalysisSettings settings) {
   // The index is the largest part of the table, and the sorts' arrays come on top of what is
   // left: the run's peak of memory.
   table->release_index();
-  sort_results(*table, failures, workers > 1, write_files);
+  sort_results(*table, failures, workers > 1, write_files, reject_log);
   // A text that cannot be read whole leaves the names of the run before.
   if (names && write_files) failures.report(idn::write_name_file(*names));
   if (name_missing) return EXIT_USAGE;

@@ -59,8 +59,10 @@ void log_rejected_entries(text::TextFile& log, std::string_view entries) {
   if (!entries.empty()) text::file_print(log, entries, false);
 }
 
-std::optional<text::FileFailure> close_reject_log(text::TextFile& log) {
-  return text::close_file(log);
+std::optional<text::FileFailure> finish_reject_log(text::TextFile& log) {
+  text::finish_file(log);
+  if (log.error() == 0) return std::nullopt;
+  return text::FileFailure{REJECT_LOG_FILE, text::FileAction::write, log.error()};
 }
 
 }  // namespace sidefiles
