@@ -47,31 +47,47 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
     uint64_t* const records = records_.data();
     uint32_t* const position_of = position_of_.get();
     const uint64_t limit_record = limit_record_;
-    for (; i < n; ++i) {
-      // The position of a word some places ahead, and then its record, are requested from
-      // memory early, so that the loads of several registrations overlap.
-      if (i + POSITION_AHEAD < n) __builtin_prefetch(position_of + numbers[i + POSITION_AHEAD]);
-      if (i + RECORD_AHEAD < n)
-        __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
-      const uint32_t number = numbers[i];
+    // One registration; false when its count no longer fits a record.
+    const auto step = [&](uint32_t number) {
       const uint32_t p = position_of[number];
       if (p == 0) [[unlikely]] {
         add(number);
-        continue;
+        return true;
       }
       const uint64_t raised = records[p] + (uint64_t{1} << NUMBER_BITS);
-      if (raised >= limit_record) [[unlikely]] {
-        go_wide();
-        break;
-      }
+      if (raised >= limit_record) [[unlikely]]
+        return false;
       const uint64_t before = records[p - 1];
-      const uint32_t move = (raised >> NUMBER_BITS) > (before >> NUMBER_BITS);
+      // The count is greater than the one before exactly when the record is greater than any
+      // record of that count.
+      const uint32_t move = raised > (before | NUMBER_MASK);
       // Exchanged by a mask rather than a branch, which a move in three would mispredict.
       const uint64_t exchange = (raised ^ before) & (uint64_t{0} - move);
       records[p] = raised ^ exchange;
       records[p - 1] = before ^ exchange;
       position_of[number] = p - move;
       position_of[before & NUMBER_MASK] = p - 1 + move;
+      return true;
+    };
+    // The position of a word some places ahead, and then its record, are requested from memory
+    // early, so that the loads of several registrations overlap; the loop without a check of
+    // how far ahead the numbers go first, the last ones after it.
+    const size_t checked_from = n > POSITION_AHEAD ? n - POSITION_AHEAD : 0;
+    bool packed = true;
+    for (; i < checked_from && packed; ++i) {
+      __builtin_prefetch(position_of + numbers[i + POSITION_AHEAD]);
+      __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
+      packed = step(numbers[i]);
+    }
+    for (; i < n && packed; ++i) {
+      if (i + RECORD_AHEAD < n)
+        __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
+      packed = step(numbers[i]);
+    }
+    if (!packed) {
+      // The registration that did not fit is counted again on the wide records.
+      --i;
+      go_wide();
     }
   }
   for (; i < n; ++i) count_wide(numbers[i]);
