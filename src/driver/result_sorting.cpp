@@ -58,8 +58,8 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
   report_progress(0, by_count.passes);
   const int64_t list_passes = results::alphabetical_passes(std::move(by_count.order), ranks.get());
   LaterSorts sorts = later.get();
-  // The three files are closed together, so that they wait for the disk together. A file's
-  // failure still goes on its sort's line.
+  // The log and the three files are closed together, so that they wait for the disk together.
+  // A result file's failure still goes on its sort's line.
   const std::vector<Written> written =
       text::close_files({&finished, &count_file, &sorts.list_file, &sorts.length_file});
   failures.report(written[0]);
