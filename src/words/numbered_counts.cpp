@@ -26,8 +26,8 @@ NumberedCounts::NumberedCounts(int64_t capacity, uint32_t number_limit, uint64_t
       limit_record_(count_limit << NUMBER_BITS),
       position_of_(zeroed_positions(size_t{number_limit} + 1)) {
   records_.reserve(capacity_ + 1);
-  // The guard: the greatest count, and the spare number past the limit.
-  records_.push_back(~uint64_t{0} << NUMBER_BITS | number_limit);
+  // The guard: the greatest count below 2^63, and the spare number past the limit.
+  records_.push_back(((~uint64_t{0} >> 1) & ~NUMBER_MASK) | number_limit);
 }
 
 void NumberedCounts::add(uint32_t number) {
@@ -59,10 +59,13 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
         return false;
       const uint64_t before = records[p - 1];
       // The count is greater than the one before exactly when the record is greater than any
-      // record of that count.
-      const uint32_t move = raised > (before | NUMBER_MASK);
-      // Exchanged by a mask rather than a branch, which a move in three would mispredict.
-      const uint64_t exchange = (raised ^ before) & (uint64_t{0} - move);
+      // record of that count: the difference is negative, and its sign spread over all bits is
+      // the mask that exchanges the two (records stay below 2^63). A mask rather than a branch,
+      // which a move in three would mispredict.
+      const int64_t room = static_cast<int64_t>((before | NUMBER_MASK) - raised);
+      const uint64_t mask = static_cast<uint64_t>(room >> 63);
+      const uint32_t move = static_cast<uint32_t>(mask) & 1;
+      const uint64_t exchange = (raised ^ before) & mask;
       records[p] = raised ^ exchange;
       records[p - 1] = before ^ exchange;
       position_of[number] = p - move;

@@ -25,9 +25,10 @@ class NumberedCounts {
  public:
   static constexpr int NUMBER_BITS = 24;
   // For up to `capacity` words with numbers below `number_limit` (at most 2^NUMBER_BITS - 1).
-  // `count_limit`: the counts that packed records hold, less only in tests of the wide path.
+  // `count_limit`: the counts that packed records hold (at most the default, so that a record
+  // stays below 2^63), less only in tests of the wide path.
   NumberedCounts(int64_t capacity, uint32_t number_limit,
-                 uint64_t count_limit = (uint64_t{1} << (64 - NUMBER_BITS)) - 1);
+                 uint64_t count_limit = (uint64_t{1} << (63 - NUMBER_BITS)) - 1);
 
   // Counts the words of `numbers` in their order.
   // REQUIRES: each number below number_limit.

@@ -51,7 +51,7 @@ TEST(NumberedCounts, AgreesWithTheLiteralRules) {
     const auto vocabulary = static_cast<uint32_t>(1 + random() % 700);
     const int64_t capacity = round % 3 == 0 ? 1 + random() % vocabulary : MAX_WORDS;
     // Low count limits send the counting to wide records on the way.
-    const uint64_t count_limit = round % 2 == 0 ? 2 + random() % 40 : (uint64_t{1} << 40) - 1;
+    const uint64_t count_limit = round % 2 == 0 ? 2 + random() % 40 : (uint64_t{1} << 39) - 1;
     const std::vector<uint32_t> numbers = random_numbers(random, 1 + random() % 6000, vocabulary);
     NumberedCounts counts(capacity, vocabulary, count_limit);
     count_in_batches(random, counts, numbers);
