@@ -4,6 +4,12 @@
 
 namespace analysis {
 
+namespace {
+
+constexpr int64_t FILL_AHEAD = 16;
+
+}  // namespace
+
 bool ForbiddenFilter::accept(std::string_view word) const {
   return !sidefiles::is_forbidden(list_, word);
 }
@@ -70,11 +76,23 @@ void WordCounting::apply(const words::FoundWords& found) {
 void fill_counted_table(const words::NumberedCounts& counts, const words::SharedIndex& index,
                         words::WordTable& table) {
   const std::vector<std::string_view> words = index.words_by_number();
+  const int64_t n = counts.size();
+  // The words are read in the order of the positions, which is no order of the numbers, and
+  // their bytes were written by the workers: each is requested some positions ahead.
+  const auto word_at = [&](int64_t p) -> const std::string_view& {
+    return words[counts.number_at(p)];
+  };
   size_t bytes = 0;
-  for (int64_t p = 1; p <= counts.size(); ++p) bytes += words[counts.number_at(p)].size();
-  table.reserve_counted(static_cast<size_t>(counts.size()), bytes);
-  for (int64_t p = 1; p <= counts.size(); ++p)
-    table.append_counted(words[counts.number_at(p)], counts.count_at(p));
+  for (int64_t p = 1; p <= n; ++p) {
+    if (p + FILL_AHEAD <= n) __builtin_prefetch(&word_at(p + FILL_AHEAD));
+    bytes += word_at(p).size();
+  }
+  table.reserve_counted(static_cast<size_t>(n), bytes);
+  for (int64_t p = 1; p <= n; ++p) {
+    if (p + 2 * FILL_AHEAD <= n) __builtin_prefetch(&word_at(p + 2 * FILL_AHEAD));
+    if (p + FILL_AHEAD <= n) __builtin_prefetch(word_at(p + FILL_AHEAD).data());
+    table.append_counted(word_at(p), counts.count_at(p));
+  }
   if (counts.overflowed()) table.note_overflow();
 }
 
