@@ -73,16 +73,6 @@ bool same_word(const char* stored, const char* word, size_t length) {
   return true;
 }
 
-size_t padded_length(size_t length) {
-  return (length + CHUNK_SIZE - 1) / CHUNK_SIZE * CHUNK_SIZE;
-}
-
-uint64_t hash_of(const HashKey& key, const char* word, size_t length) {
-  uint64_t head[2];
-  padded_head(word, length, head);
-  return padded_hash(key, word, length, head);
-}
-
 }  // namespace
 
 SharedIndex::SharedIndex(int64_t capacity, int threads, const NewWordFilter& filter)
@@ -149,7 +139,7 @@ bool SharedIndex::place_all(size_t slot_count) {
     uint64_t slot = s.load(std::memory_order_relaxed);
     if (slot == 0) continue;
     // Alone in the index: nothing is written past the word meanwhile.
-    const uint64_t hash = hash_of(key_, arena_.get() + slot_offset(slot), slot_length(slot));
+    const uint64_t hash = word_hash(key_, arena_.get() + slot_offset(slot), slot_length(slot));
     slot = (slot & ~(uint64_t{0xFF} << TAG_SHIFT)) | (hash & 0xFF) << TAG_SHIFT;
     const size_t home = home_slot(hash);
     size_t i = home;
@@ -255,7 +245,7 @@ uint32_t SharedIndex::number_of(Inserter& inserter, const char* word, size_t len
   std::optional<bool> refused;
   for (;;) {
     if (generation != generation_) {
-      hash = hash_of(key_, word, length);
+      hash = word_hash(key_, word, length);
       generation = generation_;
     }
     const Probe probe = find(word, length, hash);

@@ -28,6 +28,11 @@ inline uint64_t chunk(const char* p) {
   return v;
 }
 
+// The bytes a word of `length` bytes takes zero-padded to whole chunks.
+constexpr size_t padded_length(size_t length) {
+  return (length + CHUNK_SIZE - 1) / CHUNK_SIZE * CHUNK_SIZE;
+}
+
 // The low `n` bytes of a chunk, for n = 0 to 8.
 constexpr uint64_t low_bytes(uint64_t v, size_t n) {
   return n >= CHUNK_SIZE ? v : v & ((uint64_t{1} << (8 * n)) - 1);
@@ -65,6 +70,14 @@ inline constexpr HeadMasks HEAD_MASKS = make_head_masks();
   for (size_t at = HEAD_SIZE; at < length; at += CHUNK_SIZE)
     h = hash_next(key, h, low_bytes(chunk(word + at), length - at));
   return h;
+}
+
+// The hash of a word under `key`.
+[[gnu::always_inline]] inline uint64_t word_hash(const HashKey& key, const char* word,
+                                                 size_t length) {
+  uint64_t head[2];
+  padded_head(word, length, head);
+  return padded_hash(key, word, length, head);
 }
 
 }  // namespace words

@@ -137,12 +137,8 @@ void WordTable::rebuild_index(size_t slot_count) {
 // Stores the word and indexes it; `position` is REFUSED for a word that stays out of the order.
 uint32_t WordTable::store_word(std::string_view word, const Key& key, size_t slot,
                                uint32_t position) {
-  const auto id = static_cast<uint32_t>(entries_.size());
-  entries_.push_back(
-      Entry{static_cast<uint32_t>(arena_.size()), static_cast<uint8_t>(word.size())});
+  const uint32_t id = store_bytes(word);
   slot_of_.push_back(static_cast<uint32_t>(slot));
-  arena_.append(word);
-  arena_.append((8 - word.size() % 8) % 8, '\0');
   slots_[slot] =
       Slot{{key.head[0], key.head[1]}, id + 1, static_cast<uint32_t>(word.size()), position, 0};
   return id;
@@ -223,12 +219,17 @@ void WordTable::register_words(const WordSpan* words, size_t count, const NewWor
   }
 }
 
-void WordTable::append_counted(std::string_view word, int64_t count) {
+uint32_t WordTable::store_bytes(std::string_view word) {
   const auto id = static_cast<uint32_t>(entries_.size());
   entries_.push_back(
       Entry{static_cast<uint32_t>(arena_.size()), static_cast<uint8_t>(word.size())});
   arena_.append(word);
-  arena_.append((8 - word.size() % 8) % 8, '\0');
+  arena_.append(padded_length(word.size()) - word.size(), '\0');
+  return id;
+}
+
+void WordTable::append_counted(std::string_view word, int64_t count) {
+  const uint32_t id = store_bytes(word);
   order_.push_back(id);
   counts_.push_back(count);
 }

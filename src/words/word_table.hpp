@@ -68,9 +68,7 @@ class WordTable {
   // REQUIRES: word as word_span.hpp hands it on.
   static HashedWord hashed_word(const HashKey& key, const char* word, size_t length, size_t offset,
                                 bool in_second) {
-    uint64_t head[2];
-    padded_head(word, length, head);
-    return HashedWord{padded_hash(key, word, length, head), word_place(offset, in_second, length)};
+    return HashedWord{word_hash(key, word, length), word_place(offset, in_second, length)};
   }
   // Registers the words in their order, as register_word does one by one.
   // REQUIRES: words as word_span.hpp hands them on.
@@ -160,6 +158,8 @@ class WordTable {
                             const NewWordFilter* filter);
   Registration add_to_order(std::string_view word, const Key& key, size_t slot);
   uint32_t store_word(std::string_view word, const Key& key, size_t slot, uint32_t position);
+  // Appends the word's entry and its bytes, zero-padded to whole chunks; returns its id.
+  uint32_t store_bytes(std::string_view word);
   void count_existing(Slot& slot);
   Key stored_key(uint32_t id) const;
   bool place_words(const std::vector<uint32_t>& position_of, size_t slot_count);
