@@ -23,6 +23,7 @@ std::unique_ptr<uint32_t[], void (*)(void*)> zeroed_positions(size_t count) {
 NumberedCounts::NumberedCounts(int64_t capacity, uint32_t number_limit, uint64_t count_limit)
     : capacity_(static_cast<size_t>(capacity)),
       number_limit_(number_limit),
+      count_limit_(count_limit),
       limit_record_(count_limit << NUMBER_BITS),
       position_of_(zeroed_positions(size_t{number_limit} + 1)) {
   records_.reserve(capacity_ + 1);
@@ -43,57 +44,72 @@ void NumberedCounts::add(uint32_t number) {
 void NumberedCounts::count(const uint32_t* numbers, size_t n) {
   size_t i = 0;
   if (!wide_) {
-    // The records have room for the capacity, so they stay where they are.
-    uint64_t* const records = records_.data();
-    uint32_t* const position_of = position_of_.get();
-    const uint64_t limit_record = limit_record_;
-    // One registration; false when its count no longer fits a record.
-    const auto step = [&](uint32_t number) {
-      const uint32_t p = position_of[number];
-      if (p == 0) [[unlikely]] {
-        add(number);
-        return true;
-      }
-      const uint64_t raised = records[p] + (uint64_t{1} << NUMBER_BITS);
-      if (raised >= limit_record) [[unlikely]]
-        return false;
-      const uint64_t before = records[p - 1];
-      // The count is greater than the one before exactly when the record is greater than any
-      // record of that count: the difference is negative, and its sign spread over all bits is
-      // the mask that exchanges the two (records stay below 2^63). A mask rather than a branch,
-      // which a move in three would mispredict.
-      const int64_t room = static_cast<int64_t>((before | NUMBER_MASK) - raised);
-      const uint64_t mask = static_cast<uint64_t>(room >> 63);
-      const uint32_t move = static_cast<uint32_t>(mask) & 1;
-      const uint64_t exchange = (raised ^ before) & mask;
-      records[p] = raised ^ exchange;
-      records[p - 1] = before ^ exchange;
-      position_of[number] = p - move;
-      position_of[before & NUMBER_MASK] = p - 1 + move;
-      return true;
-    };
-    // The position of a word some places ahead, and then its record, are requested from memory
-    // early, so that the loads of several registrations overlap; the loop without a check of
-    // how far ahead the numbers go first, the last ones after it.
-    const size_t checked_from = n > POSITION_AHEAD ? n - POSITION_AHEAD : 0;
-    bool packed = true;
-    for (; i < checked_from && packed; ++i) {
-      __builtin_prefetch(position_of + numbers[i + POSITION_AHEAD]);
-      __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
-      packed = step(numbers[i]);
+    // Every count is at most the registrations so far, so a batch that cannot take any count to
+    // the limit needs no test of it.
+    const bool within_limit = registered_ + n < count_limit_;
+    registered_ += n;
+    if (within_limit) {
+      count_packed<false>(numbers, n);
+      return;
     }
-    for (; i < n && packed; ++i) {
-      if (i + RECORD_AHEAD < n)
-        __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
-      packed = step(numbers[i]);
-    }
-    if (!packed) {
-      // The registration that did not fit is counted again on the wide records.
-      --i;
-      go_wide();
-    }
+    i = count_packed<true>(numbers, n);
+    // The registration that did not fit is counted again on the wide records.
+    if (i < n) go_wide();
   }
   for (; i < n; ++i) count_wide(numbers[i]);
+}
+
+template <bool CHECKED>
+size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
+  // The records have room for the capacity, so they stay where they are.
+  uint64_t* const records = records_.data();
+  uint32_t* const position_of = position_of_.get();
+  const uint64_t limit_record = limit_record_;
+  // One registration; false when its count no longer fits a record.
+  const auto step = [&](uint32_t number) {
+    const uint32_t p = position_of[number];
+    if (p == 0) [[unlikely]] {
+      add(number);
+      return true;
+    }
+    const uint64_t raised = records[p] + (uint64_t{1} << NUMBER_BITS);
+    if (CHECKED && raised >= limit_record) [[unlikely]]
+      return false;
+    const uint64_t before = records[p - 1];
+    // The count is greater than the one before exactly when the record is greater than any
+    // record of that count: the difference is negative, and its sign spread over all bits is
+    // the mask that exchanges the two (records stay below 2^63). A mask rather than a branch,
+    // which a move in three would mispredict.
+    const uint64_t mask =
+        static_cast<uint64_t>(static_cast<int64_t>((before | NUMBER_MASK) - raised) >> 63);
+    const uint64_t exchange = (raised ^ before) & mask;
+    records[p] = raised ^ exchange;
+    records[p - 1] = before ^ exchange;
+    // The mask as a 32-bit number is -1 for a move.
+    position_of[number] = p + static_cast<uint32_t>(mask);
+    position_of[before & NUMBER_MASK] = p - 1 - static_cast<uint32_t>(mask);
+    return true;
+  };
+  // The position of a word some places ahead, and then its record, are requested from memory
+  // early, so that the loads of several registrations overlap. Without the test of the limit,
+  // two registrations a round, which saves the loop's own work; the loop without a check of
+  // how far ahead the numbers go first, the last ones after it.
+  constexpr size_t ROUND = CHECKED ? 1 : 2;
+  const size_t checked_from = n > POSITION_AHEAD + ROUND ? n - POSITION_AHEAD - ROUND : 0;
+  size_t i = 0;
+  for (; i < checked_from; i += ROUND) {
+    for (size_t k = 0; k < ROUND; ++k) {
+      __builtin_prefetch(position_of + numbers[i + k + POSITION_AHEAD]);
+      __builtin_prefetch(records + position_of[numbers[i + k + RECORD_AHEAD]]);
+    }
+    for (size_t k = 0; k < ROUND; ++k)
+      if (!step(numbers[i + k])) return i + k;
+  }
+  for (; i < n; ++i) {
+    if (i + RECORD_AHEAD < n) __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
+    if (!step(numbers[i])) return i;
+  }
+  return n;
 }
 
 void NumberedCounts::go_wide() {

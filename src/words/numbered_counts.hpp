@@ -50,13 +50,19 @@ class NumberedCounts {
  private:
   static constexpr uint64_t NUMBER_MASK = (uint64_t{1} << NUMBER_BITS) - 1;
   void add(uint32_t number);
+  // Counts on packed records until a count would not fit; returns the registrations counted.
+  // CHECKED: whether a count may reach the limit in this batch.
+  template <bool CHECKED>
+  size_t count_packed(const uint32_t* numbers, size_t n);
   void go_wide();
   void count_wide(uint32_t number);
 
   const size_t capacity_;
   const uint32_t number_limit_;
+  const uint64_t count_limit_;
   const uint64_t limit_record_;  // the first record whose count is too great for packing
   size_t size_ = 0;
+  uint64_t registered_ = 0;  // the registrations so far, a bound on every count
   bool overflowed_ = false;
   std::vector<uint64_t> records_;  // by position, records_[0] the guard
   std::unique_ptr<uint32_t[], void (*)(void*)> position_of_;
