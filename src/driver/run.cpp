@@ -37,6 +37,10 @@ namespace driver {
 
 namespace {
 
+// About one new word in 2 KiB of German text, for the memory of the counting backed before
+// the workers start.
+constexpr uint64_t TEXT_BYTES_PER_NEW_WORD = 2048;
+
 // While a stream is still copied, the analysis reads ahead of the copy's end by a reading
 // guessed from its first bytes. Until the copy has ended and the guess is known to hold, what
 // the analysis would show is held back: its progress dots, and the rejected-character log, which
@@ -91,6 +95,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
   const analysis::ForbiddenFilter filter(forbidden);
   words::SharedIndex index(table.capacity(), workers + 1, filter);
   words::NumberedCounts counts(table.capacity(), index.number_limit());
+  counts.back_early(static_cast<size_t>(source.file_size() / TEXT_BYTES_PER_NEW_WORD));
   analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
   if (held.holding) counting.before_first_entry(settle);
   {

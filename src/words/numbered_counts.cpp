@@ -1,5 +1,6 @@
 #include "words/numbered_counts.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -11,11 +12,19 @@ namespace {
 constexpr size_t POSITION_AHEAD = 16;
 constexpr size_t RECORD_AHEAD = 6;
 
-std::unique_ptr<uint32_t[], void (*)(void*)> zeroed_positions(size_t count) {
-  // Zeroed by the system and backed only where a number is counted.
-  void* p = std::calloc(count, sizeof(uint32_t));
+template <class T>
+std::unique_ptr<T[], void (*)(void*)> zeroed_array(size_t count) {
+  // Zeroed by the system and backed only where it is written.
+  void* p = std::calloc(count, sizeof(T));
   if (p == nullptr) throw std::bad_alloc();
-  return {static_cast<uint32_t*>(p), std::free};
+  return {static_cast<T*>(p), std::free};
+}
+
+// Writes the zero that stands there already into every page of the bytes, so that the system
+// backs them now.
+void back_pages(void* start, size_t bytes) {
+  volatile char* const p = static_cast<char*>(start);
+  for (size_t at = 0; at < bytes; at += 4096) p[at] = 0;
 }
 
 }  // namespace
@@ -25,10 +34,15 @@ NumberedCounts::NumberedCounts(int64_t capacity, uint32_t number_limit, uint64_t
       number_limit_(number_limit),
       count_limit_(count_limit),
       limit_record_(count_limit << NUMBER_BITS),
-      position_of_(zeroed_positions(size_t{number_limit} + 1)) {
-  records_.reserve(capacity_ + 1);
+      records_(zeroed_array<uint64_t>(capacity_ + 1)),
+      position_of_(zeroed_array<uint32_t>(size_t{number_limit} + 1)) {
   // The guard: the greatest count below 2^63, and the spare number past the limit.
-  records_.push_back(((~uint64_t{0} >> 1) & ~NUMBER_MASK) | number_limit);
+  records_[0] = ((~uint64_t{0} >> 1) & ~NUMBER_MASK) | number_limit;
+}
+
+void NumberedCounts::back_early(size_t words) {
+  back_pages(records_.get(), (std::min(words, capacity_) + 1) * sizeof(uint64_t));
+  back_pages(position_of_.get(), std::min<size_t>(words, number_limit_) * sizeof(uint32_t));
 }
 
 void NumberedCounts::add(uint32_t number) {
@@ -37,7 +51,7 @@ void NumberedCounts::add(uint32_t number) {
     return;
   }
   ++size_;
-  records_.push_back(uint64_t{1} << NUMBER_BITS | number);
+  records_[size_] = uint64_t{1} << NUMBER_BITS | number;
   position_of_[number] = static_cast<uint32_t>(size_);
 }
 
@@ -61,8 +75,7 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
 
 template <bool CHECKED>
 size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
-  // The records have room for the capacity, so they stay where they are.
-  uint64_t* const records = records_.data();
+  uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
   const uint64_t limit_record = limit_record_;
   // One registration; false when its count no longer fits a record.
@@ -122,7 +135,7 @@ void NumberedCounts::go_wide() {
     wide_numbers_[p] = static_cast<uint32_t>(records_[p] & NUMBER_MASK);
     wide_position_of_[wide_numbers_[p]] = static_cast<uint32_t>(p);
   }
-  std::vector<uint64_t>().swap(records_);
+  records_.reset();
   position_of_.reset();
 }
 

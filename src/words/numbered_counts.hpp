@@ -30,6 +30,10 @@ class NumberedCounts {
   NumberedCounts(int64_t capacity, uint32_t number_limit,
                  uint64_t count_limit = (uint64_t{1} << (63 - NUMBER_BITS)) - 1);
 
+  // Backs now the memory of the first `words` records and positions, which the counting reaches
+  // first: a page first written while the workers start costs several times as much.
+  // REQUIRES: nothing counted yet.
+  void back_early(size_t words);
   // Counts the words of `numbers` in their order.
   // REQUIRES: each number below number_limit.
   void count(const uint32_t* numbers, size_t n);
@@ -64,7 +68,7 @@ class NumberedCounts {
   size_t size_ = 0;
   uint64_t registered_ = 0;  // the registrations so far, a bound on every count
   bool overflowed_ = false;
-  std::vector<uint64_t> records_;  // by position, records_[0] the guard
+  std::unique_ptr<uint64_t[], void (*)(void*)> records_;  // by position, records_[0] the guard
   std::unique_ptr<uint32_t[], void (*)(void*)> position_of_;
   // After go_wide: counts and numbers by position, 1-based, and positions by number.
   bool wide_ = false;
