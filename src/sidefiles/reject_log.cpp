@@ -60,9 +60,7 @@ void log_rejected_entries(text::TextFile& log, std::string_view entries) {
 }
 
 std::optional<text::FileFailure> finish_reject_log(text::TextFile& log) {
-  text::finish_file(log);
-  if (log.error() == 0) return std::nullopt;
-  return text::FileFailure{REJECT_LOG_FILE, text::FileAction::write, log.error()};
+  return text::finish_file(log);
 }
 
 }  // namespace sidefiles

@@ -271,12 +271,14 @@ void print_number(TextFile& file, int64_t value) {
   file_print(file, number_form(value), false);
 }
 
-void finish_file(TextFile& file) {
-  if (file.fd_ < 0) return;
-  file.flush();
-  // A file system that cannot do this leaves it all to the sync at the close.
-  if (file.fd_ >= 0 && !file.temporary_.empty())
-    static_cast<void>(::sync_file_range(file.fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
+std::optional<FileFailure> finish_file(TextFile& file) {
+  if (file.fd_ >= 0) {
+    file.flush();
+    // A file system that cannot do this leaves it all to the sync at the close.
+    if (file.fd_ >= 0 && !file.temporary_.empty())
+      static_cast<void>(::sync_file_range(file.fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
+  }
+  return file.failure();
 }
 
 void TextFile::write_out_and_sync() {
@@ -306,6 +308,10 @@ std::optional<FileFailure> TextFile::take_place() {
     abandon();  // removes the new file when it did not take the name's place
   }
   buffer_ = std::string();
+  return failure();
+}
+
+std::optional<FileFailure> TextFile::failure() const {
   if (error_ == 0) return std::nullopt;
   return FileFailure{path_, FileAction::write, error_};
 }

@@ -38,7 +38,8 @@ void print_number(TextFile& file, int64_t value);
 // Writes out what is buffered and, for a replacement, has the system begin to write the new file
 // to the disk without waiting for it: its close_file then waits less, and several files finished
 // before the first of them is closed reach the disk together. Writing may go on after it.
-void finish_file(TextFile& file);
+// Returns the first failure since the open, as close_file would so far.
+std::optional<FileFailure> finish_file(TextFile& file);
 // Writes out what is buffered and closes the file; a replacement then takes its name's place.
 // Returns the first failure since the open, nothing when every byte arrived.
 std::optional<FileFailure> close_file(TextFile& file);
@@ -76,13 +77,9 @@ class TextFile {
  private:
   friend TextFile open_text_file(const std::string& path, FileMode mode);
   friend void file_print(TextFile& file, std::string_view t, bool line_end);
-  friend void finish_file(TextFile& file);
+  friend std::optional<FileFailure> finish_file(TextFile& file);
   friend std::optional<FileFailure> close_file(TextFile& file);
   friend std::vector<std::optional<FileFailure>> close_files(const std::vector<TextFile*>& files);
-  // Closes each of `files` as close_file does, in their order, each file's failure at its place;
-  // but all are synced before the first takes its name's place, so that several finished files
-  // wait for the disk once.
-  std::vector<std::optional<FileFailure>> close_files(const std::vector<TextFile*>& files);
   friend void fail_file(TextFile& file, int error);
 
   void fail(int error);
@@ -92,6 +89,7 @@ class TextFile {
   // close_file in two steps: the file complete on the disk and closed, then in its name's place.
   void write_out_and_sync();
   std::optional<FileFailure> take_place();
+  std::optional<FileFailure> failure() const;
   void abandon();
   void close_or_abandon();
 

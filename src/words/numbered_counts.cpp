@@ -33,7 +33,6 @@ NumberedCounts::NumberedCounts(int64_t capacity, uint32_t number_limit, uint64_t
     : capacity_(static_cast<size_t>(capacity)),
       number_limit_(number_limit),
       count_limit_(count_limit),
-      limit_record_(count_limit << NUMBER_BITS),
       records_(zeroed_array<uint64_t>(capacity_ + 1)),
       position_of_(zeroed_array<uint32_t>(size_t{number_limit} + 1)) {
   // The guard: the greatest count below 2^63, and the spare number past the limit.
@@ -77,7 +76,8 @@ template <bool CHECKED>
 size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
   uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
-  const uint64_t limit_record = limit_record_;
+  // The first record whose count is too great for packing.
+  const uint64_t limit_record = count_limit_ << NUMBER_BITS;
   // One registration; false when its count no longer fits a record.
   const auto step = [&](uint32_t number) {
     const uint32_t p = position_of[number];

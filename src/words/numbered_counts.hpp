@@ -63,8 +63,7 @@ class NumberedCounts {
 
   const size_t capacity_;
   const uint32_t number_limit_;
-  const uint64_t count_limit_;
-  const uint64_t limit_record_;  // the first record whose count is too great for packing
+  const uint64_t count_limit_;  // the counts that packed records hold are below it
   size_t size_ = 0;
   uint64_t registered_ = 0;  // the registrations so far, a bound on every count
   bool overflowed_ = false;
