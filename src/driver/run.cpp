@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "analysis/block_pipeline.hpp"
 #include "analysis/word_counting.hpp"
@@ -36,6 +37,10 @@
 namespace driver {
 
 namespace {
+
+// Blocks whose progress dots go out in one write: one write per block is a system call every
+// tenth of a millisecond on a long text.
+constexpr int BLOCKS_PER_PROGRESS = 8;
 
 // About one new word in 2 KiB of German text, for the memory of the counting backed before
 // the workers start.
@@ -98,18 +103,33 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
   counts.back_early(static_cast<size_t>(source.file_size() / TEXT_BYTES_PER_NEW_WORD));
   analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
   if (held.holding) counting.before_first_entry(settle);
-  {
-    analysis::BlockPipeline pipeline(source, options.nonumber, workers, block, index,
-                                     names != nullptr);
-    converted = 0;
-    while (const analysis::BlockPipeline::Findings* b = pipeline.next()) {
-      progress(lines, lines + b->counts.lines);
-      lines += b->counts.lines;
-      converted += b->counts.converted;
-      counting.apply(b->found);
-      if (names != nullptr) b->names.apply(*names);
-      if (held.voided) break;
+  auto pipeline = std::make_unique<analysis::BlockPipeline>(source, options.nonumber, workers,
+                                                            block, index, names != nullptr);
+  converted = 0;
+  // The dots of several blocks go out in one write, the same ones as block by block.
+  int64_t lines_shown = 0;
+  int blocks_unshown = 0;
+  while (const analysis::BlockPipeline::Findings* b = pipeline->next()) {
+    lines += b->counts.lines;
+    if (++blocks_unshown == BLOCKS_PER_PROGRESS) {
+      progress(lines_shown, lines);
+      lines_shown = lines;
+      blocks_unshown = 0;
     }
+    converted += b->counts.converted;
+    counting.apply(b->found);
+    if (names != nullptr) b->names.apply(*names);
+    if (held.voided) break;
+  }
+  progress(lines_shown, lines);
+  // Once every block is taken the workers are done with the text and the index, and the
+  // blocks' memory is given back beside the filling of the table; a count stopped early waits
+  // for its workers here.
+  std::jthread teardown;
+  if (held.voided) {
+    pipeline.reset();
+  } else {
+    teardown = std::jthread([done = std::move(pipeline)]() mutable { done.reset(); });
   }
   analysis::fill_counted_table(counts, index, table);
   return lines;
