@@ -1,12 +1,29 @@
 #include "analysis/word_counting.hpp"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "sidefiles/reject_log.hpp"
 
 namespace analysis {
 
 namespace {
 
-constexpr int64_t FILL_AHEAD = 16;
+constexpr size_t FILL_AHEAD = 16;
+// A table of fewer words than this for each thread is filled on fewer threads: starting a
+// thread costs about as much as filling this many words.
+constexpr size_t WORDS_PER_FILLING_THREAD = 16384;
+
+// Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
+// their own.
+template <class Part>
+void run_parts(size_t parts, const Part& part) {
+  std::vector<std::jthread> threads;
+  threads.reserve(parts - 1);
+  for (size_t k = 1; k < parts; ++k) threads.emplace_back([&part, k] { part(k); });
+  part(0);
+}
 
 }  // namespace
 
@@ -74,25 +91,46 @@ void WordCounting::apply(const words::FoundWords& found) {
 }
 
 void fill_counted_table(const words::NumberedCounts& counts, const words::SharedIndex& index,
-                        words::WordTable& table) {
-  const std::vector<std::string_view> words = index.words_by_number();
-  const int64_t n = counts.size();
+                        words::WordTable& table, int threads) {
+  const auto n = static_cast<size_t>(counts.size());
+  const size_t parts = std::clamp<size_t>(n / WORDS_PER_FILLING_THREAD, 1,
+                                          static_cast<size_t>(std::max(threads, 1)));
+  std::vector<std::string_view> words(index.number_count());
+  const size_t slots = index.slot_count();
+  run_parts(parts, [&](size_t k) {
+    index.place_words_by_number(words.data(), slots * k / parts, slots * (k + 1) / parts);
+  });
   // The words are read in the order of the positions, which is no order of the numbers, and
   // their bytes were written by the workers: each is requested some positions ahead.
-  const auto word_at = [&](int64_t p) -> const std::string_view& {
-    return words[counts.number_at(p)];
+  const auto word_at = [&](size_t p) -> const std::string_view& {
+    return words[counts.number_at(static_cast<int64_t>(p))];
   };
-  size_t bytes = 0;
-  for (int64_t p = 1; p <= n; ++p) {
-    if (p + FILL_AHEAD <= n) __builtin_prefetch(&word_at(p + FILL_AHEAD));
-    bytes += word_at(p).size();
-  }
-  table.reserve_counted(static_cast<size_t>(n), bytes);
-  for (int64_t p = 1; p <= n; ++p) {
-    if (p + 2 * FILL_AHEAD <= n) __builtin_prefetch(&word_at(p + 2 * FILL_AHEAD));
-    if (p + FILL_AHEAD <= n) __builtin_prefetch(word_at(p + FILL_AHEAD).data());
-    table.append_counted(word_at(p), counts.count_at(p));
-  }
+  // Part k fills the positions from first_of(k) to before first_of(k+1), its bytes from
+  // bytes_before[k] on.
+  const auto first_of = [&](size_t k) { return 1 + n * k / parts; };
+  std::vector<size_t> bytes_before(parts + 1);
+  run_parts(parts, [&](size_t k) {
+    const size_t end = first_of(k + 1);
+    size_t bytes = 0;
+    for (size_t p = first_of(k); p < end; ++p) {
+      if (p + FILL_AHEAD < end) __builtin_prefetch(&word_at(p + FILL_AHEAD));
+      bytes += words::padded_length(word_at(p).size());
+    }
+    bytes_before[k + 1] = bytes;
+  });
+  for (size_t k = 0; k < parts; ++k) bytes_before[k + 1] += bytes_before[k];
+  table.make_room_counted(n, bytes_before[parts]);
+  run_parts(parts, [&](size_t k) {
+    const size_t end = first_of(k + 1);
+    size_t offset = bytes_before[k];
+    for (size_t p = first_of(k); p < end; ++p) {
+      if (p + 2 * FILL_AHEAD < end) __builtin_prefetch(&word_at(p + 2 * FILL_AHEAD));
+      if (p + FILL_AHEAD < end) __builtin_prefetch(word_at(p + FILL_AHEAD).data());
+      const std::string_view word = word_at(p);
+      table.set_counted(p - 1, offset, word, counts.count_at(static_cast<int64_t>(p)));
+      offset += words::padded_length(word.size());
+    }
+  });
   if (counts.overflowed()) table.note_overflow();
 }
 

@@ -73,8 +73,9 @@ class WordCounting final : public words::WordSink {
   std::function<void()> before_first_entry_;
 };
 
-// The table of what `counts` counted, with the words of `index`.
+// The table of what `counts` counted, with the words of `index`, on up to `threads` threads.
+// REQUIRES: `table` empty.
 void fill_counted_table(const words::NumberedCounts& counts, const words::SharedIndex& index,
-                        words::WordTable& table);
+                        words::WordTable& table, int threads);
 
 }  // namespace analysis

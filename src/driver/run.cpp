@@ -131,7 +131,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
   } else {
     teardown = std::jthread([done = std::move(pipeline)]() mutable { done.reset(); });
   }
-  analysis::fill_counted_table(counts, index, table);
+  analysis::fill_counted_table(counts, index, table, workers);
   return lines;
 }
 

@@ -111,11 +111,15 @@ uint32_t SharedIndex::number_count() const {
 
 std::vector<std::string_view> SharedIndex::words_by_number() const {
   std::vector<std::string_view> words(number_count());
-  for (const std::atomic<uint64_t>& s : slots_) {
-    const uint64_t slot = s.load(std::memory_order_relaxed);
+  place_words_by_number(words.data(), 0, slots_.size());
+  return words;
+}
+
+void SharedIndex::place_words_by_number(std::string_view* words, size_t first, size_t end) const {
+  for (size_t i = first; i < end; ++i) {
+    const uint64_t slot = slots_[i].load(std::memory_order_relaxed);
     if (slot != 0) words[slot_number(slot)] = {arena_.get() + slot_offset(slot), slot_length(slot)};
   }
-  return words;
 }
 
 void SharedIndex::enter() const {

@@ -112,6 +112,10 @@ class SharedIndex {
   // The words by their numbers (empty for a number not given).
   // REQUIRES: no resolution runs.
   std::vector<std::string_view> words_by_number() const;
+  // The same in parts, on several threads at once: the words of the slots from `first` to
+  // before `end` go into `words` (number_count() long) at their numbers.
+  size_t slot_count() const { return slots_.size(); }
+  void place_words_by_number(std::string_view* words, size_t first, size_t end) const;
   // The times the index took a new key.
   int64_t rekeys() const { return generation_; }
 

@@ -228,18 +228,19 @@ uint32_t WordTable::store_bytes(std::string_view word) {
   return id;
 }
 
-void WordTable::append_counted(std::string_view word, int64_t count) {
-  const uint32_t id = store_bytes(word);
-  order_.push_back(id);
-  counts_.push_back(count);
+void WordTable::make_room_counted(size_t words, size_t padded_bytes) {
+  entries_.resize(words);
+  order_.resize(words);
+  counts_.resize(words);
+  // Zero-filled, which pads every word.
+  arena_.resize(padded_bytes);
 }
 
-void WordTable::reserve_counted(size_t words, size_t bytes) {
-  entries_.reserve(entries_.size() + words);
-  order_.reserve(order_.size() + words);
-  counts_.reserve(counts_.size() + words);
-  // Each word padded to whole chunks.
-  arena_.reserve(arena_.size() + bytes + 7 * words);
+void WordTable::set_counted(size_t k, size_t offset, std::string_view word, int64_t count) {
+  entries_[k] = Entry{static_cast<uint32_t>(offset), static_cast<uint8_t>(word.size())};
+  std::memcpy(arena_.data() + offset, word.data(), word.size());
+  order_[k] = static_cast<uint32_t>(k);
+  counts_[k] = count;
 }
 
 void WordTable::release_index() {

@@ -14,7 +14,7 @@
 // - counts_[p] is the count of the word at position p: counts are kept by position, so that a
 //   raised count and the one before it are neighbours.
 // - A refused word is remembered (its slot has the position REFUSED) but is not in the order.
-// - Words appended counted have ids, entries, bytes and positions, but no index slots.
+// - Words counted elsewhere have ids, entries, bytes and positions, but no index slots.
 // - size() <= capacity; the index has at least twice as many slots as it holds words.
 // - Every word's slot is at most MAX_DISPLACEMENT slots after the one its hash points to: an
 //   insertion that would go further gives the index a new random key. This bounds the work of
@@ -74,13 +74,18 @@ class WordTable {
   // REQUIRES: words as word_span.hpp hands them on.
   void register_words(const WordSpan* words, size_t count, const NewWordFilter* filter);
 
-  // For words counted elsewhere (numbered_counts.hpp): appends `word` after the last position
-  // with its count. Such words are not in the index: a table takes either registrations or
-  // counted words.
-  // REQUIRES: no word registered; `word` not in the table, at most MAX_WORD_LENGTH bytes.
-  void append_counted(std::string_view word, int64_t count);
-  // Room for `words` more words counted elsewhere, of `bytes` bytes in all.
-  void reserve_counted(size_t words, size_t bytes);
+  // For words counted elsewhere (numbered_counts.hpp), written from several threads at once:
+  // room for `words` words at the positions 1 to `words`, whose bytes, each word padded to whole
+  // chunks (padded_length), take `padded_bytes` in all; then set_counted() writes each of them.
+  // Such words are not in the index: a table takes either registrations or counted words.
+  // REQUIRES: an empty table.
+  void make_room_counted(size_t words, size_t padded_bytes);
+  // Writes the word at position k+1 with its count; its padded bytes start `offset` bytes after
+  // those of the first word. Calls for different positions may run at once.
+  // REQUIRES: make_room_counted() for more than k words; `word` not in the table, at most
+  // MAX_WORD_LENGTH bytes, its padded bytes after those of the words before it and within the
+  // room.
+  void set_counted(size_t k, size_t offset, std::string_view word, int64_t count);
   void note_overflow() { overflowed_ = true; }
 
   int64_t size() const { return static_cast<int64_t>(order_.size()); }
