@@ -11,8 +11,8 @@ namespace analysis {
 namespace {
 
 constexpr size_t FILL_AHEAD = 16;
-// A table of fewer words than this for each thread is filled on fewer threads: starting a
-// thread costs about as much as filling this many words.
+// Each thread fills at least this many words, so that the table of a short text, a few
+// thousand words, is filled on this thread alone.
 constexpr size_t WORDS_PER_FILLING_THREAD = 16384;
 
 // Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
