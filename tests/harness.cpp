@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t NOBODY = 65534;
+// No other run of the tests uses it, so that the processes it counts are the program's alone.
+constexpr uid_t LIMITED_USER = 65533;
 
 // Copies of programs in a directory that every user may enter, removed when the tests end.
 class CopiesForEveryone {
@@ -135,7 +137,8 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
   int pipe_fds[2];
   int err_fds[2];
   if (::pipe(pipe_fds) != 0 || ::pipe(err_fds) != 0) throw std::runtime_error("pipe failed");
-  const bool drop_root = settings.unprivileged && running_as_root();
+  const bool drop_root = (settings.unprivileged || settings.process_limit > 0) && running_as_root();
+  const uid_t user = settings.process_limit > 0 ? LIMITED_USER : NOBODY;
   if (drop_root) {
     // Everyone may do in it what its owner may: a directory the test closed stays closed.
     struct stat info {};
@@ -152,8 +155,12 @@ RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,
     ::dup2(err_fds[1], STDERR_FILENO);
     ::close(err_fds[1]);
     if (::chdir(dir.path.c_str()) != 0) ::_exit(127);
-    if (drop_root &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) {
+    if (drop_root && settings.process_limit > 0) {
+      const rlimit limit{static_cast<rlim_t>(settings.process_limit),
+                         static_cast<rlim_t>(settings.process_limit)};
+      if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(126);
+    }
+    if (drop_root && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
       ::_exit(126);
     }
     switch (settings.stdout_mode) {

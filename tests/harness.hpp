@@ -63,6 +63,10 @@ struct RunSettings {
   // Run as an ordinary user (nobody) when the tests run as root, so that permissions count; the
   // working directory is then opened to everyone as far as it is open to its owner.
   bool unprivileged = false;
+  // When the tests run as root: at most this many processes and threads (RLIMIT_NPROC) for a
+  // user of the program's own, which it then runs as, the working directory opened as for
+  // `unprivileged`; 0 for no limit.
+  int process_limit = 0;
 };
 
 RunResult run_program(const Workdir& dir, const std::vector<std::string>& args,

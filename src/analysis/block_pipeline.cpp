@@ -1,6 +1,7 @@
 #include "analysis/block_pipeline.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "idn/idn_words.hpp"
 #include "words/word_extraction.hpp"
@@ -26,7 +27,13 @@ BlockPipeline::BlockPipeline(intake::TextSource& source, bool nonumber, int work
       own_inserter_(index) {
   for (Slot& slot : ring_) slot.done.text.keep_idn_text(idn);
   workers_.reserve(static_cast<size_t>(workers));
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+  for (int i = 0; i < workers; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // the system gives no more threads: the ones started do the work
+    }
+  }
 }
 
 BlockPipeline::~BlockPipeline() {

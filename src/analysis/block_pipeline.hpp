@@ -59,6 +59,10 @@ class BlockPipeline {
   // Stops the workers, also before the end of the text.
   ~BlockPipeline();
 
+  // The workers that the system gave threads for, perhaps fewer than asked; with none, next()
+  // must not be called.
+  int workers() const { return static_cast<int>(workers_.size()); }
+
   // The findings of the next block in the order of the text, or null after the last. Valid
   // until the next call.
   const Findings* next();

@@ -1,6 +1,7 @@
 #include "analysis/word_counting.hpp"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,12 +17,18 @@ constexpr size_t FILL_AHEAD = 16;
 constexpr size_t WORDS_PER_FILLING_THREAD = 16384;
 
 // Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
-// their own.
+// their own, or here when the system gives no more threads.
 template <class Part>
 void run_parts(size_t parts, const Part& part) {
   std::vector<std::jthread> threads;
   threads.reserve(parts - 1);
-  for (size_t k = 1; k < parts; ++k) threads.emplace_back([&part, k] { part(k); });
+  for (size_t k = 1; k < parts; ++k) {
+    try {
+      threads.emplace_back([&part, k] { part(k); });
+    } catch (const std::system_error&) {
+      part(k);
+    }
+  }
   part(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <future>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct LaterSorts {
   text::TextFile length_file;
 };
 
+// The work on a thread of its own when `side_by_side`, else, or when the system gives no more
+// threads, deferred to the first get().
+template <class Work>
+auto start(bool side_by_side, const Work& work) {
+  if (side_by_side) {
+    try {
+      return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+    }
+  }
+  return std::async(std::launch::deferred, work);
+}
+
 }  // namespace
 
 void sort_results(const words::WordTable& table, Failures& failures, bool side_by_side,
@@ -39,10 +53,9 @@ void sort_results(const words::WordTable& table, Failures& failures, bool side_b
     return write_files ? results::write_result_file(table, rule, order) : text::TextFile();
   };
   // Deferred work runs on the first get(), on the thread that asks: in the order of the sorts.
-  const std::launch where = side_by_side ? std::launch::async : std::launch::deferred;
   std::shared_future<std::vector<uint32_t>> ranks =
-      std::async(where, [&] { return table.alphabetical_ranks(); }).share();
-  std::future<LaterSorts> later = std::async(where, [&] {
+      start(side_by_side, [&] { return table.alphabetical_ranks(); }).share();
+  std::future<LaterSorts> later = start(side_by_side, [&] {
     LaterSorts sorts;
     std::vector<uint32_t> order = results::alphabetical_order(ranks.get());
     sorts.list_file = write(results::SortRule::alphabetical, order);

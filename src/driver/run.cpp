@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "analysis/block_pipeline.hpp"
@@ -80,58 +81,64 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
     }
   };
   int64_t lines = 0;
-  if (workers <= 1) {
-    analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
+  if (workers > 1) {
+    // The workers turn the words into numbers; this thread counts the numbers in text order.
+    const analysis::ForbiddenFilter filter(forbidden);
+    words::SharedIndex index(table.capacity(), workers + 1, filter);
+    words::NumberedCounts counts(table.capacity(), index.number_limit());
+    counts.back_early(static_cast<size_t>(source.file_size() / TEXT_BYTES_PER_NEW_WORD));
+    analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
     if (held.holding) counting.before_first_entry(settle);
-    intake::ConvertedText piece;
-    piece.keep_idn_text(names != nullptr);
-    while (!held.voided && source.next(piece)) {
-      progress(lines, source.line_count());
-      lines = source.line_count();
-      words::extract_words(piece, options.nonumber, counting);
-      if (names != nullptr)
-        idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names,
-                           piece.begins_in_word(), piece.ends_in_word());
-    }
-    converted = source.converted_count();
-    return lines;
-  }
-  // The workers turn the words into numbers; this thread counts the numbers in text order.
-  const analysis::ForbiddenFilter filter(forbidden);
-  words::SharedIndex index(table.capacity(), workers + 1, filter);
-  words::NumberedCounts counts(table.capacity(), index.number_limit());
-  counts.back_early(static_cast<size_t>(source.file_size() / TEXT_BYTES_PER_NEW_WORD));
-  analysis::WordCounting counting(index, counts, forbidden, reject_log, options.nonumber);
-  if (held.holding) counting.before_first_entry(settle);
-  auto pipeline = std::make_unique<analysis::BlockPipeline>(source, options.nonumber, workers,
-                                                            block, index, names != nullptr);
-  converted = 0;
-  // The dots of several blocks go out in one write, the same ones as block by block.
-  int64_t lines_shown = 0;
-  int blocks_unshown = 0;
-  while (const analysis::BlockPipeline::Findings* b = pipeline->next()) {
-    lines += b->counts.lines;
-    if (++blocks_unshown == BLOCKS_PER_PROGRESS) {
+    auto pipeline = std::make_unique<analysis::BlockPipeline>(source, options.nonumber, workers,
+                                                              block, index, names != nullptr);
+    // Without a thread to spare, this one reads the text alone.
+    if (pipeline->workers() > 0) {
+      converted = 0;
+      // The dots of several blocks go out in one write, the same ones as block by block.
+      int64_t lines_shown = 0;
+      int blocks_unshown = 0;
+      while (const analysis::BlockPipeline::Findings* b = pipeline->next()) {
+        lines += b->counts.lines;
+        if (++blocks_unshown == BLOCKS_PER_PROGRESS) {
+          progress(lines_shown, lines);
+          lines_shown = lines;
+          blocks_unshown = 0;
+        }
+        converted += b->counts.converted;
+        counting.apply(b->found);
+        if (names != nullptr) b->names.apply(*names);
+        if (held.voided) break;
+      }
       progress(lines_shown, lines);
-      lines_shown = lines;
-      blocks_unshown = 0;
+      // Once every block is taken the workers are done with the text and the index, and the
+      // blocks' memory is given back beside the filling of the table; a count stopped early waits
+      // for its workers here.
+      std::jthread teardown;
+      if (!held.voided) {
+        try {
+          teardown = std::jthread([done = std::move(pipeline)]() mutable { done.reset(); });
+        } catch (const std::system_error&) {
+          // Without a thread the workers were stopped here, as the lambda that held them went.
+        }
+      }
+      pipeline.reset();
+      analysis::fill_counted_table(counts, index, table, workers);
+      return lines;
     }
-    converted += b->counts.converted;
-    counting.apply(b->found);
-    if (names != nullptr) b->names.apply(*names);
-    if (held.voided) break;
   }
-  progress(lines_shown, lines);
-  // Once every block is taken the workers are done with the text and the index, and the
-  // blocks' memory is given back beside the filling of the table; a count stopped early waits
-  // for its workers here.
-  std::jthread teardown;
-  if (held.voided) {
-    pipeline.reset();
-  } else {
-    teardown = std::jthread([done = std::move(pipeline)]() mutable { done.reset(); });
+  analysis::WordCounting counting(table, forbidden, reject_log, options.nonumber);
+  if (held.holding) counting.before_first_entry(settle);
+  intake::ConvertedText piece;
+  piece.keep_idn_text(names != nullptr);
+  while (!held.voided && source.next(piece)) {
+    progress(lines, source.line_count());
+    lines = source.line_count();
+    words::extract_words(piece, options.nonumber, counting);
+    if (names != nullptr)
+      idn::extract_names(piece.idn_text(), piece.text(), options.nonumber, *names,
+                         piece.begins_in_word(), piece.ends_in_word());
   }
-  analysis::fill_counted_table(counts, index, table, workers);
+  converted = source.converted_count();
   return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -258,7 +259,13 @@ TextReading decide_reading(const InputFile& file, int threads) {
   };
   {
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < parts; ++i) helpers.emplace_back(look, i);
+    for (size_t i = 1; i < parts; ++i) {
+      try {
+        helpers.emplace_back(look, i);
+      } catch (const std::system_error&) {
+        look(i);  // no thread to spare
+      }
+    }
     look(0);
     for (std::thread& helper : helpers) helper.join();
   }
