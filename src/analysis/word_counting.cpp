@@ -1,11 +1,11 @@
 #include "analysis/word_counting.hpp"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "sidefiles/reject_log.hpp"
+#include "text/spare_thread.hpp"
 
 namespace analysis {
 
@@ -17,18 +17,13 @@ constexpr size_t FILL_AHEAD = 16;
 constexpr size_t WORDS_PER_FILLING_THREAD = 16384;
 
 // Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
-// their own, or here when the system gives no more threads.
+// their own where the system gives them.
 template <class Part>
 void run_parts(size_t parts, const Part& part) {
   std::vector<std::jthread> threads;
   threads.reserve(parts - 1);
-  for (size_t k = 1; k < parts; ++k) {
-    try {
-      threads.emplace_back([&part, k] { part(k); });
-    } catch (const std::system_error&) {
-      part(k);
-    }
-  }
+  for (size_t k = 1; k < parts; ++k)
+    threads.push_back(text::on_spare_thread([&part, k] { part(k); }));
   part(0);
 }
 

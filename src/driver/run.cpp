@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "analysis/block_pipeline.hpp"
@@ -28,6 +27,7 @@
 #include "sidefiles/forbidden_list.hpp"
 #include "sidefiles/reject_log.hpp"
 #include "text/console.hpp"
+#include "text/spare_thread.hpp"
 #include "text/text_file.hpp"
 #include "update/update_check.hpp"
 #include "words/numbered_counts.hpp"
@@ -114,13 +114,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
       // blocks' memory is given back beside the filling of the table; a count stopped early waits
       // for its workers here.
       std::jthread teardown;
-      if (!held.voided) {
-        try {
-          teardown = std::jthread([done = std::move(pipeline)]() mutable { done.reset(); });
-        } catch (const std::system_error&) {
-          // Without a thread the workers were stopped here, as the lambda that held them went.
-        }
-      }
+      if (!held.voided)
+        teardown = text::on_spare_thread([done = std::move(pipeline)]() mutable { done.reset(); });
       pipeline.reset();
       analysis::fill_counted_table(counts, index, table, workers);
       return lines;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include "text/posix_io.hpp"
+#include "text/spare_thread.hpp"
 
 namespace intake {
 
@@ -34,11 +34,8 @@ void wait_for_data(int fd) {
 }  // namespace
 
 StreamCopying::StreamCopying(int source) : source_(source) {
-  try {
-    thread_ = std::thread([this] { copy(); });
-  } catch (const std::system_error&) {
-    copy();  // no thread to spare: the copy is made before anything reads it
-  }
+  // Without a thread to spare, the copy is made before anything reads it.
+  thread_ = text::on_spare_thread([this] { copy(); });
 }
 
 StreamCopying::~StreamCopying() {

@@ -79,7 +79,7 @@ class StreamCopying {
   int error_ = 0;
   std::optional<TextReading> reading_;
   std::optional<TextReading> guess_;
-  std::thread thread_;
+  std::jthread thread_;
 };
 
 // The whole copy of `source`, made before it returns.

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "intake/utf16_decoding.hpp"
 #include "intake/utf8_detection.hpp"
 #include "simd/window.hpp"
+#include "text/spare_thread.hpp"
 
 namespace intake {
 
@@ -258,16 +258,10 @@ TextReading decide_reading(const InputFile& file, int threads) {
     }
   };
   {
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < parts; ++i) {
-      try {
-        helpers.emplace_back(look, i);
-      } catch (const std::system_error&) {
-        look(i);  // no thread to spare
-      }
-    }
+    std::vector<std::jthread> helpers;
+    for (size_t i = 1; i < parts; ++i)
+      helpers.push_back(text::on_spare_thread([&look, i] { look(i); }));
     look(0);
-    for (std::thread& helper : helpers) helper.join();
   }
   return reading_of(looks);
 }

@@ -37,10 +37,6 @@ class NumberedCounts {
   // Counts the words of `numbers` in their order.
   // REQUIRES: each number below number_limit.
   void count(const uint32_t* numbers, size_t n);
-  // Whether the number has a position (else a first count is a new word).
-  bool counted(uint32_t number) const {
-    return wide_ ? wide_position_of_[number] != 0 : position_of_[number] != 0;
-  }
   bool has_room() const { return size_ < capacity_; }
   // A new word arrived when the table was full.
   void note_overflow() { overflowed_ = true; }
