@@ -50,12 +50,13 @@ bool BlockPipeline::frame(uint64_t& sequence) {
   std::lock_guard framing(framing_);
   if (source_ended_) return false;
   sequence = framed_;
+  Slot& slot = ring_[sequence % ring_.size()];
   {
     std::unique_lock lock(state_);
     slot_free_.wait(lock, [&] { return stopping_ || sequence < taken_ + ring_.size(); });
     if (stopping_) return false;
+    slot.done.split.set_top(top_);
   }
-  Slot& slot = ring_[sequence % ring_.size()];
   for (;;) {
     if (!source_.next_block(slot.framed, block_fill_)) {
       source_ended_ = true;
@@ -84,11 +85,15 @@ void BlockPipeline::work() {
   while (frame(sequence)) {
     Slot& slot = ring_[sequence % ring_.size()];
     key = find_words(slot, key, inserter);
+    bool awaited = false;
     {
       std::lock_guard lock(state_);
       slot.ready = true;
+      awaited = sequence == taken_;
     }
-    block_ready_.notify_all();
+    // Only the consumer waits for a ready block, and only for block taken_: a wake for a later
+    // one would find it still waiting.
+    if (awaited) block_ready_.notify_one();
   }
 }
 
@@ -103,7 +108,11 @@ words::IndexKey BlockPipeline::find_words(Slot& slot, const words::IndexKey& key
     idn::extract_names(findings.text.idn_text(), findings.text.text(), nonumber_, findings.names,
                        findings.text.begins_in_word(), findings.text.ends_in_word());
   }
-  return findings.found.resolve(inserter);
+  const words::IndexKey next_key = findings.found.resolve(inserter);
+  // A block with words that the workers could not number is counted one by one.
+  if (findings.split.used() && findings.found.unresolved().empty())
+    findings.split.split(findings.found.numbers().data(), findings.found.numbers().size());
+  return next_key;
 }
 
 void BlockPipeline::resolve_markup(Slot& slot) {
@@ -116,8 +125,9 @@ void BlockPipeline::resolve_markup(Slot& slot) {
   markup_ = framed.markup_end();
 }
 
-const BlockPipeline::Findings* BlockPipeline::next() {
+const BlockPipeline::Findings* BlockPipeline::next(const words::TopWords& top) {
   std::unique_lock lock(state_);
+  top_ = top;
   if (holding_) {
     ring_[taken_ % ring_.size()].ready = false;
     ++taken_;

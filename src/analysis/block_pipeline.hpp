@@ -18,6 +18,9 @@
 // so knows the true state, converts a block again when its guess was wrong, and publishes the
 // state at the end of every block it took (resolved_). The parts of a long line need the true
 // state before they can be framed at all: the framing worker waits for it.
+//
+// The top words the consumer offers (under state_) go with each block framed after, which a
+// worker splits its numbers by (words/top_words.hpp).
 #pragma once
 
 #include <condition_variable>
@@ -34,6 +37,7 @@
 #include "sidefiles/reject_log.hpp"
 #include "words/found_words.hpp"
 #include "words/shared_index.hpp"
+#include "words/top_words.hpp"
 #include "words/word_hash.hpp"
 
 namespace analysis {
@@ -44,6 +48,7 @@ class BlockPipeline {
   struct Findings {
     intake::ConvertedText text;
     words::FoundWords found{sidefiles::append_rejected_word};  // its candidates stand in `text`
+    words::TopSplit split;  // of the numbers of `found`, when the top words were known
     intake::TextBlock::Counts counts;
     idn::FoundNames names;  // with -idn
   };
@@ -64,8 +69,9 @@ class BlockPipeline {
   int workers() const { return static_cast<int>(workers_.size()); }
 
   // The findings of the next block in the order of the text, or null after the last. Valid
-  // until the next call.
-  const Findings* next();
+  // until the next call. `top`: the top words of the counting so far, by which the blocks
+  // framed from now on are split.
+  const Findings* next(const words::TopWords& top = {});
 
  private:
   struct Slot {
@@ -105,6 +111,7 @@ class BlockPipeline {
   intake::MarkupState resolved_markup_;  // at the end of them
   intake::MarkupState markup_;           // the same, the consumer's own
   std::condition_variable markup_resolved_;
+  words::TopWords top_;  // as the consumer last offered them
   words::SharedIndex& index_;
   const words::IndexKey first_key_;            // the index's key before the workers start
   words::SharedIndex::Inserter own_inserter_;  // the consumer's, for blocks converted again

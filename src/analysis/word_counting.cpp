@@ -75,16 +75,20 @@ void WordCounting::add_word_part(const words::WordPart& part) {
   long_word_.add(part, nonumber_, *this);
 }
 
-void WordCounting::apply(const words::FoundWords& found) {
+void WordCounting::apply(const words::FoundWords& found, const words::TopSplit& split) {
   for (const words::WordPart& part : found.parts_before()) add_word_part(part);
   const uint32_t* numbers = found.numbers().data();
-  size_t at = 0;
-  for (const words::SharedIndex::Unresolved& u : found.unresolved()) {
-    counts_->count(numbers + at, u.at - at);
-    count_unresolved(found.candidate(u.word));
-    at = u.at + 1;
+  if (split.used() && found.unresolved().empty()) {
+    counts_->count_split(numbers, found.numbers().size(), split);
+  } else {
+    size_t at = 0;
+    for (const words::SharedIndex::Unresolved& u : found.unresolved()) {
+      counts_->count(numbers + at, u.at - at);
+      count_unresolved(found.candidate(u.word));
+      at = u.at + 1;
+    }
+    counts_->count(numbers + at, found.numbers().size() - at);
   }
-  counts_->count(numbers + at, found.numbers().size() - at);
   if (!found.rejected_entries().empty()) {
     entry_comes();
     sidefiles::log_rejected_entries(reject_log_, found.rejected_entries());

@@ -13,6 +13,7 @@
 #include "words/long_word.hpp"
 #include "words/numbered_counts.hpp"
 #include "words/shared_index.hpp"
+#include "words/top_words.hpp"
 #include "words/word_sink.hpp"
 #include "words/word_table.hpp"
 
@@ -52,8 +53,9 @@ class WordCounting final : public words::WordSink {
   // What a worker found and resolved into numbers, as if it had come here: the candidates,
   // then the rejected words (the counts and the log are apart, so only the order within each
   // matters).
+  // `split`: of found's numbers, or unused.
   // REQUIRES: counting numbers.
-  void apply(const words::FoundWords& found);
+  void apply(const words::FoundWords& found, const words::TopSplit& split);
   // `ready` is called once, before the first rejected word is logged (so that the log can be
   // opened only when it is needed at last).
   void before_first_entry(std::function<void()> ready) { before_first_entry_ = std::move(ready); }

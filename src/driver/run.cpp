@@ -97,7 +97,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
       // The dots of several blocks go out in one write, the same ones as block by block.
       int64_t lines_shown = 0;
       int blocks_unshown = 0;
-      while (const analysis::BlockPipeline::Findings* b = pipeline->next()) {
+      words::TopWords top;
+      while (const analysis::BlockPipeline::Findings* b = pipeline->next(top)) {
         lines += b->counts.lines;
         if (++blocks_unshown == BLOCKS_PER_PROGRESS) {
           progress(lines_shown, lines);
@@ -105,7 +106,8 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
           blocks_unshown = 0;
         }
         converted += b->counts.converted;
-        counting.apply(b->found);
+        counting.apply(b->found, b->split);
+        counts.settled_top(top);
         if (names != nullptr) b->names.apply(*names);
         if (held.voided) break;
       }

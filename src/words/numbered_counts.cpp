@@ -1,6 +1,7 @@
 #include "words/numbered_counts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -72,8 +73,11 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
   for (; i < n; ++i) count_wide(numbers[i]);
 }
 
-template <bool CHECKED>
-size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
+// Kept out of its callers: inlined into a long function, the loop loses its registers to the
+// stack.
+template <bool CHECKED, bool GUARDED>
+[[gnu::noinline]] size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n,
+                                                      uint32_t guard) {
   uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
   // The first record whose count is too great for packing.
@@ -95,6 +99,8 @@ size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
     // which a move in three would mispredict.
     const uint64_t mask =
         static_cast<uint64_t>(static_cast<int64_t>((before | NUMBER_MASK) - raised) >> 63);
+    if (GUARDED && p == guard && mask != 0) [[unlikely]]
+      return false;
     const uint64_t exchange = (raised ^ before) & mask;
     records[p] = raised ^ exchange;
     records[p - 1] = before ^ exchange;
@@ -123,6 +129,72 @@ size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n) {
     if (!step(numbers[i])) return i;
   }
   return n;
+}
+
+void NumberedCounts::count_split(const uint32_t* numbers, size_t n, const TopSplit& split) {
+  const TopWords& top = split.top();
+  const size_t k = top.size;
+  if (k == 0 || wide_ || size_ < k || registered_ + n >= count_limit_) {
+    count(numbers, n);
+    return;
+  }
+  uint64_t* const records = records_.get();
+  uint32_t* const position_of = position_of_.get();
+  // The top words must stand at positions 1 to k, in any order, and no one of them may come
+  // so often that it could pass the one before it: then none of them moves in this block.
+  std::array<uint32_t, TopWords::MAX + 1> times_at{};
+  bool settled = true;
+  for (size_t i = 0; i < k; ++i) {
+    const uint32_t p = position_of[top.numbers[i]];
+    settled &= p >= 1 && p <= k;
+    times_at[settled ? p : 0] = split.times(i);
+  }
+  for (size_t p = 2; settled && p <= k; ++p)
+    settled = records[p - 1] >> NUMBER_BITS >= (records[p] >> NUMBER_BITS) + times_at[p];
+  if (!settled) {
+    count(numbers, n);
+    return;
+  }
+  // The other words are counted against the top words' counts before the block, which are at
+  // most what they are at any time in it. A word that would pass the last top word against
+  // those may not against the true count: there the split ends, and the numbers are counted one
+  // by one from that word on. Below position k + 1 a comparison never meets a top word.
+  registered_ += n;
+  const uint32_t* const others = split.others();
+  const size_t counted =
+      count_packed<false, true>(others, split.others_size(), static_cast<uint32_t>(k + 1));
+  if (counted == split.others_size()) {
+    for (size_t i = 0; i < k; ++i)
+      records[position_of[top.numbers[i]]] += uint64_t{split.times(i)} << NUMBER_BITS;
+    return;
+  }
+  // The top words that come before the word the split ended at get their counts now.
+  size_t at = 0;
+  for (size_t other = 0;; ++at) {
+    if (numbers[at] != others[other]) {
+      records[position_of[numbers[at]]] += uint64_t{1} << NUMBER_BITS;
+    } else if (other++ == counted) {
+      break;
+    }
+  }
+  registered_ -= n - at;
+  count(numbers + at, n - at);
+}
+
+void NumberedCounts::settled_top(TopWords& top) const {
+  top.size = 0;
+  if (wide_) return;
+  // A gap of this much is rarely closed within one block: a block of 64 KiB of text holds a few
+  // thousand registrations, of which the most frequent word has a few hundred.
+  constexpr uint64_t GAP = 512;
+  const auto count = [&](size_t p) { return records_[p] >> NUMBER_BITS; };
+  size_t k = 0;
+  while (k < TopWords::MAX && k + 1 < size_ && count(k + 1) >= count(k + 2) + GAP) {
+    const auto number = static_cast<uint32_t>(records_[k + 1] & NUMBER_MASK);
+    if (number >= TopWords::NUMBER_BOUND) break;
+    top.numbers[k++] = number;
+  }
+  top.size = k;
 }
 
 void NumberedCounts::go_wide() {

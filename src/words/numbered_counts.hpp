@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "words/top_words.hpp"
+
 namespace words {
 
 class NumberedCounts {
@@ -37,6 +39,14 @@ class NumberedCounts {
   // Counts the words of `numbers` in their order.
   // REQUIRES: each number below number_limit.
   void count(const uint32_t* numbers, size_t n);
+  // The same for the numbers that `split` split: the top words' counts as sums, when their
+  // counts stand far enough apart that the order is the same as count() gives.
+  // REQUIRES: split holds the split of exactly these numbers.
+  void count_split(const uint32_t* numbers, size_t n, const TopSplit& split);
+  // The words at the first positions whose counts stand so far apart, each from the one before
+  // and the one after it, that a block's registrations are unlikely to close the gap: those a
+  // block can be split by.
+  void settled_top(TopWords& top) const;
   bool has_room() const { return size_ < capacity_; }
   // A new word arrived when the table was full.
   void note_overflow() { overflowed_ = true; }
@@ -51,9 +61,10 @@ class NumberedCounts {
   static constexpr uint64_t NUMBER_MASK = (uint64_t{1} << NUMBER_BITS) - 1;
   void add(uint32_t number);
   // Counts on packed records until a count would not fit; returns the registrations counted.
-  // CHECKED: whether a count may reach the limit in this batch.
-  template <bool CHECKED>
-  size_t count_packed(const uint32_t* numbers, size_t n);
+  // CHECKED: whether a count may reach the limit in this batch. GUARDED: stops, too, before a
+  // word would move from position `guard` (past the top words of a split).
+  template <bool CHECKED, bool GUARDED = false>
+  size_t count_packed(const uint32_t* numbers, size_t n, uint32_t guard = 0);
   void go_wide();
   void count_wide(uint32_t number);
 
