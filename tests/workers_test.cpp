@@ -120,6 +120,61 @@ TEST(Workers, SameConsoleAndFilesForAnyNumberOfWorkers) {
   }
 }
 
+// A text long enough for its most frequent words to stand thousands of counts apart, so that
+// the workers count them as sums per block: two of them always come together (their counts
+// never part), and from the middle on a word of the rare ones becomes the most frequent of all,
+// passing each of them.
+std::string frequent_words_text(uint32_t seed) {
+  std::mt19937 r(seed);
+  const std::vector<std::string> top = {"der", "die", "und", "in", "den", "von", "zu", "mit"};
+  std::string text;
+  for (int line = 0; line < 30000; ++line) {
+    for (int w = 0; w < 9; ++w) {
+      const uint32_t kind = r() % 100;
+      if (line > 15000 && kind < 30) {
+        text += "aufsteiger";
+      } else if (kind < 60) {
+        // Frequencies after a power law: der twice die, three times und, and so on.
+        size_t k = 0;
+        while (k + 1 < top.size() && r() % (k + 2) != 0) ++k;
+        text += top[k];
+      } else if (kind < 66) {
+        text += "eins zwei";
+      } else {
+        for (int i = 0; i < 2 + static_cast<int>(r() % 3); ++i)
+          text += static_cast<char>('a' + r() % 26);
+      }
+      text += ' ';
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(Workers, FrequentWordsCountedAsSumsGiveTheSameFiles) {
+  Workdir dir;
+  dir.write("text.txt", frequent_words_text(7));
+  for (const int64_t capacity : {words::MAX_WORDS, int64_t{3000}}) {
+    driver::AnalysisSettings settings;
+    settings.sizes = {512, 100};
+    settings.table_capacity = capacity;
+    settings.workers = 1;
+    const Outcome one = analyse(dir, "text.txt", settings);
+    for (const int workers : {2, 8}) {
+      for (const size_t block : {size_t{1} << 16, size_t{4096}}) {
+        settings.workers = workers;
+        settings.block = block;
+        const Outcome many = analyse(dir, "text.txt", settings);
+        const std::string what = "capacity " + std::to_string(capacity) + ", " +
+                                 std::to_string(workers) + " workers, blocks of " +
+                                 std::to_string(block);
+        EXPECT_TRUE(many.console == one.console) << what;
+        EXPECT_TRUE(many.files == one.files) << what;
+      }
+    }
+  }
+}
+
 // The texts reach what they are meant to: entries dropped, the table full, lines in pieces.
 TEST(Workers, RandomTextsReachEveryPartOfTheRun) {
   Workdir dir;

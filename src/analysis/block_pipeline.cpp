@@ -110,7 +110,8 @@ words::IndexKey BlockPipeline::find_words(Slot& slot, const words::IndexKey& key
   }
   const words::IndexKey next_key = findings.found.resolve(inserter);
   // A block with words that the workers could not number is counted one by one.
-  if (findings.split.used() && findings.found.unresolved().empty())
+  if (!findings.found.unresolved().empty()) findings.split.set_top({});
+  if (findings.split.used())
     findings.split.split(findings.found.numbers().data(), findings.found.numbers().size());
   return next_key;
 }

@@ -78,7 +78,7 @@ void WordCounting::add_word_part(const words::WordPart& part) {
 void WordCounting::apply(const words::FoundWords& found, const words::TopSplit& split) {
   for (const words::WordPart& part : found.parts_before()) add_word_part(part);
   const uint32_t* numbers = found.numbers().data();
-  if (split.used() && found.unresolved().empty()) {
+  if (split.used()) {
     counts_->count_split(numbers, found.numbers().size(), split);
   } else {
     size_t at = 0;

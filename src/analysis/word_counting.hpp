@@ -53,7 +53,7 @@ class WordCounting final : public words::WordSink {
   // What a worker found and resolved into numbers, as if it had come here: the candidates,
   // then the rejected words (the counts and the log are apart, so only the order within each
   // matters).
-  // `split`: of found's numbers, or unused.
+  // `split`: of found's numbers, or unused (always, when some are unresolved).
   // REQUIRES: counting numbers.
   void apply(const words::FoundWords& found, const words::TopSplit& split);
   // `ready` is called once, before the first rejected word is logged (so that the log can be
