@@ -3,8 +3,8 @@
 // a block's registrations of those words move no word: they can be counted as one sum each,
 // and only the other words in their order (NumberedCounts::count_split, which checks that the
 // counts still allow it when the block comes, and counts the numbers one by one when not).
-// Those few words are a sixth of the registrations of German text but the slowest part of the
-// replay, since each of them touches the records of its neighbours.
+// Those few words are about a sixth of the registrations of German text, and dear ones to
+// replay: each touches the records of its neighbours, which the next of them touches again.
 #pragma once
 
 #include <array>
