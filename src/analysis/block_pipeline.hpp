@@ -71,7 +71,7 @@ class BlockPipeline {
   // The findings of the next block in the order of the text, or null after the last. Valid
   // until the next call. `top`: the top words of the counting so far, by which the blocks
   // framed from now on are split.
-  const Findings* next(const words::TopWords& top = {});
+  const Findings* next(const words::TopWords& top);
 
  private:
   struct Slot {
