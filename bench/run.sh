@@ -83,8 +83,8 @@ pipeline() {
 }
 export -f pipeline
 
-# The default number of workers, as the program picks it: one a core, up to 8.
-default_workers=$((cores < 8 ? cores : 8))
+# The default number of workers, as the program picks it: one a core, up to 12.
+default_workers=$((cores < 12 ? cores : 12))
 all="sprachsieb-default"
 echo "Cores: $cores (sprachsieb-1: one worker, $all: the default, $default_workers workers here;" \
      "ns/reg: CPU time of the counting thread per word counted)"

@@ -210,7 +210,7 @@ TEST(Workers, ProgramGivesTheSameBytesForEveryWorkerSetting) {
   ASSERT_EQ(one.exit_status, 0);
   ASSERT_EQ(one.err, "");
   const unsigned cores = std::thread::hardware_concurrency();
-  const int default_workers = std::clamp(static_cast<int>(cores), 1, 8);
+  const int default_workers = std::clamp(static_cast<int>(cores), 1, 12);
   struct Case {
     std::string value;
     bool refused;

@@ -11,8 +11,9 @@
 namespace analysis {
 
 // More workers than this gain nothing: the counting thread, which replays every word in text
-// order, is then the slowest stage (15 workers ran as fast as 8 on 200 MB of text).
-inline constexpr int MAX_DEFAULT_WORKERS = 8;
+// order, is then the slowest stage. On 200 MB of text with 8 workers it still waited for blocks
+// about a third of the run; 10, 12 and 14 workers ran in 0.84 to 0.88 of the time of 8.
+inline constexpr int MAX_DEFAULT_WORKERS = 12;
 // A bound on what the variable may ask for, which keeps the blocks in flight few.
 inline constexpr int MAX_WORKERS = 64;
 
