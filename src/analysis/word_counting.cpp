@@ -1,7 +1,6 @@
 #include "analysis/word_counting.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "sidefiles/reject_log.hpp"
@@ -15,17 +14,6 @@ constexpr size_t FILL_AHEAD = 16;
 // Each thread fills at least this many words, so that the table of a short text, a few
 // thousand words, is filled on this thread alone.
 constexpr size_t WORDS_PER_FILLING_THREAD = 16384;
-
-// Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
-// their own where the system gives them.
-template <class Part>
-void run_parts(size_t parts, const Part& part) {
-  std::vector<std::jthread> threads;
-  threads.reserve(parts - 1);
-  for (size_t k = 1; k < parts; ++k)
-    threads.push_back(text::on_spare_thread([&part, k] { part(k); }));
-  part(0);
-}
 
 }  // namespace
 
@@ -103,7 +91,7 @@ void fill_counted_table(const words::NumberedCounts& counts, const words::Shared
                                           static_cast<size_t>(std::max(threads, 1)));
   std::vector<std::string_view> words(index.number_count());
   const size_t slots = index.slot_count();
-  run_parts(parts, [&](size_t k) {
+  text::run_parts(parts, [&](size_t k) {
     index.place_words_by_number(words.data(), slots * k / parts, slots * (k + 1) / parts);
   });
   // The words are read in the order of the positions, which is no order of the numbers, and
@@ -115,7 +103,7 @@ void fill_counted_table(const words::NumberedCounts& counts, const words::Shared
   // bytes_before[k] on.
   const auto first_of = [&](size_t k) { return 1 + n * k / parts; };
   std::vector<size_t> bytes_before(parts + 1);
-  run_parts(parts, [&](size_t k) {
+  text::run_parts(parts, [&](size_t k) {
     const size_t end = first_of(k + 1);
     size_t bytes = 0;
     for (size_t p = first_of(k); p < end; ++p) {
@@ -126,7 +114,7 @@ void fill_counted_table(const words::NumberedCounts& counts, const words::Shared
   });
   for (size_t k = 0; k < parts; ++k) bytes_before[k + 1] += bytes_before[k];
   table.make_room_counted(n, bytes_before[parts]);
-  run_parts(parts, [&](size_t k) {
+  text::run_parts(parts, [&](size_t k) {
     const size_t end = first_of(k + 1);
     size_t offset = bytes_before[k];
     for (size_t p = first_of(k); p < end; ++p) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "intake/input_file.hpp"
@@ -257,12 +256,7 @@ TextReading decide_reading(const InputFile& file, int threads) {
       look_at_part(file, part_begin(i), part_begin(i + 1), looks[i]);
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t i = 1; i < parts; ++i)
-      helpers.push_back(text::on_spare_thread([&look, i] { look(i); }));
-    look(0);
-  }
+  text::run_parts(parts, look);
   return reading_of(looks);
 }
 

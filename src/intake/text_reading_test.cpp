@@ -90,7 +90,10 @@ TEST(TextReading, PartsDecideAsTheWholeDoes) {
         text.replace(boundary - shift, middle.size(), middle);
       }
       // A character of each kind far from the boundaries, so that each reading occurs.
-      if (middle == "x") text.replace(100, 2, "\xC3\xA4");
+      if (middle == "x") {
+        text[100] = '\xC3';
+        text[101] = '\xA4';
+      }
       std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
       const TextReading one = decide_reading(path, 1);
       ++decided[static_cast<size_t>(one)];

@@ -3,10 +3,12 @@
 // calling thread before this returns.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace text {
 
@@ -22,6 +24,16 @@ std::jthread on_spare_thread(Work work) {
   }
   (*held)();
   return std::jthread();
+}
+
+// Runs part(k) for each k below `parts`, part 0 on this thread and the others on threads of
+// their own where the system gives them; returns when all are done.
+template <class Part>
+void run_parts(size_t parts, const Part& part) {
+  std::vector<std::jthread> threads;
+  threads.reserve(parts > 0 ? parts - 1 : 0);
+  for (size_t k = 1; k < parts; ++k) threads.push_back(on_spare_thread([&part, k] { part(k); }));
+  part(0);
 }
 
 }  // namespace text
