@@ -11,6 +11,10 @@ namespace analysis {
 namespace {
 
 constexpr size_t MAX_BLOCKS_IN_FLIGHT = 20;
+// The blocks in a row that a consumer which found nothing ready sleeps for. Each sleep costs the
+// consumer its caches, so one wake should pay for several blocks; more than a few, and the ring
+// runs out of slots that workers can go on with.
+constexpr size_t BLOCKS_PER_WAKE = 4;
 
 }  // namespace
 
@@ -22,6 +26,10 @@ BlockPipeline::BlockPipeline(intake::TextSource& source, bool nonumber, int work
       // Two blocks for each worker, one it works on and one waiting for the consumer, up to a
       // bound that keeps memory flat: more than that only wait longer.
       ring_(std::min<size_t>(2 * static_cast<size_t>(workers) + 2, MAX_BLOCKS_IN_FLIGHT)),
+      // A slot for every worker besides the blocks awaited, so that no worker idles for them.
+      blocks_per_wake_(std::clamp<size_t>(
+          ring_.size() - std::min(ring_.size(), static_cast<size_t>(std::max(workers, 0))), 1,
+          BLOCKS_PER_WAKE)),
       index_(index),
       first_key_(index.key()),
       own_inserter_(index) {
@@ -70,7 +78,10 @@ bool BlockPipeline::frame(uint64_t& sequence) {
     if (!slot.framed.empty() || !source_.needs_markup_state()) break;
     // A long line waits for the markup state at the end of every block before it.
     std::unique_lock lock(state_);
+    ++markup_waiters_;
+    if (consumer_waits_ && blocks_awaited_ready()) block_ready_.notify_one();
     markup_resolved_.wait(lock, [&] { return stopping_ || resolved_ == sequence; });
+    --markup_waiters_;
     if (stopping_) return false;
     source_.set_markup_state(resolved_markup_);
   }
@@ -89,10 +100,10 @@ void BlockPipeline::work() {
     {
       std::lock_guard lock(state_);
       slot.ready = true;
-      awaited = sequence == taken_;
+      awaited = consumer_waits_ && blocks_awaited_ready();
     }
-    // Only the consumer waits for a ready block, and only for block taken_: a wake for a later
-    // one would find it still waiting.
+    // Only the consumer waits for ready blocks; a wake before all it waits for are there would
+    // find it still waiting.
     if (awaited) block_ready_.notify_one();
   }
 }
@@ -136,7 +147,11 @@ const BlockPipeline::Findings* BlockPipeline::next(const words::TopWords& top) {
     slot_free_.notify_all();
   }
   Slot& slot = ring_[taken_ % ring_.size()];
-  block_ready_.wait(lock, [&] { return slot.ready || taken_ == block_count_; });
+  if (!slot.ready) {
+    consumer_waits_ = true;
+    block_ready_.wait(lock, [&] { return blocks_awaited_ready(); });
+    consumer_waits_ = false;
+  }
   if (!slot.ready) return nullptr;
   holding_ = true;
   lock.unlock();
@@ -146,6 +161,16 @@ const BlockPipeline::Findings* BlockPipeline::next(const words::TopWords& top) {
   ++resolved_;
   markup_resolved_.notify_all();
   return &slot.done;
+}
+
+bool BlockPipeline::blocks_awaited_ready() const {
+  for (uint64_t b = taken_; b < taken_ + blocks_per_wake_; ++b) {
+    if (b == block_count_) return true;
+    if (!ring_[b % ring_.size()].ready) return false;
+    // The next long line is framed only once the consumer took the blocks before it.
+    if (markup_waiters_ > 0) return true;
+  }
+  return true;
 }
 
 }  // namespace analysis

@@ -19,6 +19,10 @@
 // state at the end of every block it took (resolved_). The parts of a long line need the true
 // state before they can be framed at all: the framing worker waits for it.
 //
+// A consumer that finds the next block not ready sleeps until a few blocks in a row are (or the
+// text ends before, or a long line waits for the markup state): a wake costs it its caches, and
+// one wake then pays for several blocks. The ring keeps a slot for every worker besides them.
+//
 // The top words the consumer offers (under state_) go with each block framed after, which a
 // worker splits its numbers by (words/top_words.hpp).
 #pragma once
@@ -81,6 +85,10 @@ class BlockPipeline {
   };
 
   void work();
+  // Whether the consumer's wait is over: blocks_per_wake_ blocks from taken_ on ready, or those
+  // up to the end of the text, or block taken_ and a long line that waits for its markup state.
+  // REQUIRES: state_ held.
+  bool blocks_awaited_ready() const;
   // Frames the next block under framing_; false once the text has ended or the run stops.
   bool frame(uint64_t& sequence);
 
@@ -95,6 +103,7 @@ class BlockPipeline {
   const bool nonumber_;
   const size_t block_fill_;
   std::vector<Slot> ring_;  // block n in slot n % size
+  const size_t blocks_per_wake_;
 
   std::mutex framing_;         // taken by the worker that frames the next block
   uint64_t framed_ = 0;        // blocks framed; guarded by framing_
@@ -107,6 +116,8 @@ class BlockPipeline {
   bool holding_ = false;               // the consumer holds block taken_
   uint64_t block_count_ = UINT64_MAX;  // known once the text has ended
   bool stopping_ = false;
+  bool consumer_waits_ = false;
+  int markup_waiters_ = 0;               // framing workers waiting for the markup state
   uint64_t resolved_ = 0;                // blocks whose markup state at their end is known
   intake::MarkupState resolved_markup_;  // at the end of them
   intake::MarkupState markup_;           // the same, the consumer's own
