@@ -30,8 +30,9 @@ std::jthread on_spare_thread(Work work) {
 // their own where the system gives them; returns when all are done.
 template <class Part>
 void run_parts(size_t parts, const Part& part) {
+  if (parts == 0) return;
   std::vector<std::jthread> threads;
-  threads.reserve(parts > 0 ? parts - 1 : 0);
+  threads.reserve(parts - 1);
   for (size_t k = 1; k < parts; ++k) threads.push_back(on_spare_thread([&part, k] { part(k); }));
   part(0);
 }
