@@ -1,6 +1,9 @@
 #include "analysis/word_counting.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "sidefiles/reject_log.hpp"
@@ -89,10 +92,15 @@ void fill_counted_table(const words::NumberedCounts& counts, const words::Shared
   const auto n = static_cast<size_t>(counts.size());
   const size_t parts = std::clamp<size_t>(n / WORDS_PER_FILLING_THREAD, 1,
                                           static_cast<size_t>(std::max(threads, 1)));
-  std::vector<std::string_view> words(index.number_count());
+  // Only the numbers counted are read, and the index places every one of them: the array is
+  // not zeroed first, which on this thread alone would back all of its pages.
+  const size_t numbers = std::max<size_t>(index.number_count(), 1);
+  const std::unique_ptr<std::string_view[], void (*)(void*)> words(
+      static_cast<std::string_view*>(std::malloc(numbers * sizeof(std::string_view))), std::free);
+  if (!words) throw std::bad_alloc();
   const size_t slots = index.slot_count();
   text::run_parts(parts, [&](size_t k) {
-    index.place_words_by_number(words.data(), slots * k / parts, slots * (k + 1) / parts);
+    index.place_words_by_number(words.get(), slots * k / parts, slots * (k + 1) / parts);
   });
   // The words are read in the order of the positions, which is no order of the numbers, and
   // their bytes were written by the workers: each is requested some positions ahead.

@@ -223,22 +223,32 @@ uint32_t WordTable::store_bytes(std::string_view word) {
   const auto id = static_cast<uint32_t>(entries_.size());
   entries_.push_back(
       Entry{static_cast<uint32_t>(arena_.size()), static_cast<uint8_t>(word.size())});
-  arena_.append(word);
-  arena_.append(padded_length(word.size()) - word.size(), '\0');
+  const size_t offset = arena_.size();
+  arena_.resize(offset + padded_length(word.size()));
+  write_padded(offset, word);
   return id;
+}
+
+void WordTable::write_padded(size_t offset, std::string_view word) {
+  const size_t padded = padded_length(word.size());
+  // An empty word takes no bytes, and an empty arena has no data to write to.
+  if (padded == 0) return;
+  char* const at = arena_.data() + offset;
+  std::memcpy(at, word.data(), word.size());
+  std::memset(at + word.size(), 0, padded - word.size());
 }
 
 void WordTable::make_room_counted(size_t words, size_t padded_bytes) {
   entries_.resize(words);
   order_.resize(words);
   counts_.resize(words);
-  // Zero-filled, which pads every word.
+  // Written by set_counted(), the padding too.
   arena_.resize(padded_bytes);
 }
 
 void WordTable::set_counted(size_t k, size_t offset, std::string_view word, int64_t count) {
   entries_[k] = Entry{static_cast<uint32_t>(offset), static_cast<uint8_t>(word.size())};
-  std::memcpy(arena_.data() + offset, word.data(), word.size());
+  write_padded(offset, word);
   order_[k] = static_cast<uint32_t>(k);
   counts_[k] = count;
 }

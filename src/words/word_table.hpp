@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/overwrite_allocator.hpp"
 #include "words/word_chunks.hpp"
 #include "words/word_hash.hpp"
 #include "words/word_span.hpp"
@@ -165,6 +166,8 @@ class WordTable {
   uint32_t store_word(std::string_view word, const Key& key, size_t slot, uint32_t position);
   // Appends the word's entry and its bytes, zero-padded to whole chunks; returns its id.
   uint32_t store_bytes(std::string_view word);
+  // Writes the word at `offset` of the arena with the zeros that pad it to whole chunks.
+  void write_padded(size_t offset, std::string_view word);
   void count_existing(Slot& slot);
   Key stored_key(uint32_t id) const;
   bool place_words(const std::vector<uint32_t>& position_of, size_t slot_count);
@@ -175,11 +178,14 @@ class WordTable {
     return std::string_view(arena_.data() + entries_[id].offset, entries_[id].length);
   }
 
-  std::string arena_;              // the words' bytes, each zero-padded to whole 8-byte chunks
-  std::vector<Entry> entries_;     // by id, refused words included
+  // Arrays that make_room_counted() sizes without writing them, for the threads that fill them.
+  template <class T>
+  using Room = std::vector<T, text::OverwriteAllocator<T>>;
+  Room<char> arena_;               // the words' bytes, each zero-padded to whole 8-byte chunks
+  Room<Entry> entries_;            // by id, refused words included
   std::vector<uint32_t> slot_of_;  // by id: the index slot that holds the word
-  std::vector<uint32_t> order_;    // by position: the id
-  std::vector<int64_t> counts_;    // by position: the count
+  Room<uint32_t> order_;           // by position: the id
+  Room<int64_t> counts_;           // by position: the count
   // Open-addressing index from a word to its id, found from the upper bits of the word's hash.
   std::vector<Slot> slots_;
   int index_shift_ = HASH_BITS;  // the hash shifted by this gives the slot where a lookup starts
