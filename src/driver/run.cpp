@@ -107,7 +107,7 @@ int64_t count_words(intake::TextSource& source, const RunOptions& options, int w
         }
         converted += b->counts.converted;
         counting.apply(b->found, b->split);
-        counts.settled_top(top);
+        counts.settled_top(top, b->found.numbers().size());
         if (names != nullptr) b->names.apply(*names);
         if (held.voided) break;
       }

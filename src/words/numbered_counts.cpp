@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace words {
@@ -36,6 +37,7 @@ NumberedCounts::NumberedCounts(int64_t capacity, uint32_t number_limit, uint64_t
       count_limit_(count_limit),
       records_(zeroed_array<uint64_t>(capacity_ + 1)),
       position_of_(zeroed_array<uint32_t>(size_t{number_limit} + 1)) {
+  if (number_limit >= FIXED_MARK) throw std::length_error("word numbers beyond their field");
   // The guard: the greatest count below 2^63, and the spare number past the limit.
   records_[0] = ((~uint64_t{0} >> 1) & ~NUMBER_MASK) | number_limit;
 }
@@ -77,7 +79,7 @@ void NumberedCounts::count(const uint32_t* numbers, size_t n) {
 // stack.
 template <bool CHECKED, bool GUARDED>
 [[gnu::noinline]] size_t NumberedCounts::count_packed(const uint32_t* numbers, size_t n,
-                                                      uint32_t guard) {
+                                                      const Unfixed* inserts, size_t insert_count) {
   uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
   // The first record whose count is too great for packing.
@@ -99,102 +101,223 @@ template <bool CHECKED, bool GUARDED>
     // which a move in three would mispredict.
     const uint64_t mask =
         static_cast<uint64_t>(static_cast<int64_t>((before | NUMBER_MASK) - raised) >> 63);
-    if (GUARDED && p == guard && mask != 0) [[unlikely]]
+    if (GUARDED && (before & mask & FIXED_MARK) != 0) [[unlikely]]
       return false;
     const uint64_t exchange = (raised ^ before) & mask;
     records[p] = raised ^ exchange;
     records[p - 1] = before ^ exchange;
     // The mask as a 32-bit number is -1 for a move.
     position_of[number] = p + static_cast<uint32_t>(mask);
-    position_of[before & NUMBER_MASK] = p - 1 - static_cast<uint32_t>(mask);
+    position_of[before & NUMBER_OF] = p - 1 - static_cast<uint32_t>(mask);
     return true;
   };
   // The position of a word some places ahead, and then its record, are requested from memory
   // early, so that the loads of several registrations overlap. Without the test of the limit,
   // two registrations a round, which saves the loop's own work; the loop without a check of
   // how far ahead the numbers go first, the last ones after it.
+  // The inserted numbers come between the segments of `numbers` and are not asked ahead.
   constexpr size_t ROUND = CHECKED ? 1 : 2;
   const size_t checked_from = n > POSITION_AHEAD + ROUND ? n - POSITION_AHEAD - ROUND : 0;
   size_t i = 0;
-  for (; i < checked_from; i += ROUND) {
-    for (size_t k = 0; k < ROUND; ++k) {
-      __builtin_prefetch(position_of + numbers[i + k + POSITION_AHEAD]);
-      __builtin_prefetch(records + position_of[numbers[i + k + RECORD_AHEAD]]);
+  for (size_t u = 0;; ++u) {
+    const size_t end = u < insert_count ? inserts[u].others_before : n;
+    const size_t rounds_end = std::min(end >= ROUND ? end - ROUND + 1 : 0, checked_from);
+    for (; i < rounds_end; i += ROUND) {
+      for (size_t k = 0; k < ROUND; ++k) {
+        __builtin_prefetch(position_of + numbers[i + k + POSITION_AHEAD]);
+        __builtin_prefetch(records + position_of[numbers[i + k + RECORD_AHEAD]]);
+      }
+      for (size_t k = 0; k < ROUND; ++k)
+        if (!step(numbers[i + k])) return i + k + u;
     }
-    for (size_t k = 0; k < ROUND; ++k)
-      if (!step(numbers[i + k])) return i + k;
+    for (; i < end; ++i) {
+      if (i + RECORD_AHEAD < n)
+        __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
+      if (!step(numbers[i])) return i + u;
+    }
+    if (u == insert_count) return n + u;
+    if (!step(inserts[u].number)) return i + u;
   }
-  for (; i < n; ++i) {
-    if (i + RECORD_AHEAD < n) __builtin_prefetch(records + position_of[numbers[i + RECORD_AHEAD]]);
-    if (!step(numbers[i])) return i;
-  }
-  return n;
 }
 
 void NumberedCounts::count_split(const uint32_t* numbers, size_t n, const TopSplit& split) {
-  const TopWords& top = split.top();
-  const size_t k = top.size;
-  if (k == 0 || wide_ || size_ < k || registered_ + n >= count_limit_) {
+  if (!split.used() || wide_ || registered_ + n >= count_limit_) {
+    count(numbers, n);
+    return;
+  }
+  std::array<uint8_t, TopWords::MAX> fixed{};
+  const auto [fixed_words, unfixed_words] = fix_top_words(split, n, fixed);
+  if (fixed_words == 0) {
     count(numbers, n);
     return;
   }
   uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
-  // The top words must stand at positions 1 to k, in any order, and no one of them may come
-  // so often that it could pass the one before it: then none of them moves in this block.
-  std::array<uint32_t, TopWords::MAX + 1> times_at{};
-  bool settled = true;
-  for (size_t i = 0; i < k; ++i) {
-    const uint32_t p = position_of[top.numbers[i]];
-    settled &= p >= 1 && p <= k;
-    times_at[settled ? p : 0] = split.times(i);
+  const TopWords& top = split.top();
+  if (unfixed_words == 0) {
+    unfixed_.clear();
+  } else {
+    collect_unfixed(split, fixed);
   }
-  for (size_t p = 2; settled && p <= k; ++p)
-    settled = records[p - 1] >> NUMBER_BITS >= (records[p] >> NUMBER_BITS) + times_at[p];
-  if (!settled) {
-    count(numbers, n);
-    return;
-  }
-  // The other words are counted against the top words' counts before the block, which are at
-  // most what they are at any time in it. A word that would pass the last top word against
-  // those may not against the true count: there the split ends, and the numbers are counted one
-  // by one from that word on. Below position k + 1 a comparison never meets a top word.
-  registered_ += n;
   const uint32_t* const others = split.others();
+  const size_t others_size = split.others_size();
+  registered_ += n;
+  // The others, with the registrations of the top words that are not fixed among them.
+  const size_t replayed = others_size + unfixed_.size();
   const size_t counted =
-      count_packed<false, true>(others, split.others_size(), static_cast<uint32_t>(k + 1));
-  if (counted == split.others_size()) {
-    for (size_t i = 0; i < k; ++i)
-      records[position_of[top.numbers[i]]] += uint64_t{split.times(i)} << NUMBER_BITS;
+      count_packed<false, true>(others, others_size, unfixed_.data(), unfixed_.size());
+  if (counted == replayed) {
+    for (size_t r = 0; r < top.size; ++r) {
+      if (fixed[r] == 0) continue;
+      uint64_t& record = records[position_of[top.numbers[r]]];
+      record = (record + (uint64_t{split.times(r)} << NUMBER_BITS)) & ~FIXED_MARK;
+      summed_ += split.times(r);
+    }
     return;
   }
-  // The top words that come before the word the split ended at get their counts now.
-  size_t at = 0;
-  for (size_t other = 0;; ++at) {
-    if (numbers[at] != others[other]) {
-      records[position_of[numbers[at]]] += uint64_t{1} << NUMBER_BITS;
-    } else if (other++ == counted) {
-      break;
-    }
+  // A word would pass a fixed one, whose count here is that before the block: it may not
+  // against the true count. The fixed words' registrations before that word count now, and the
+  // numbers one by one from that word on.
+  size_t inserted = 0;
+  while (inserted < unfixed_.size() && unfixed_[inserted].others_before + inserted < counted)
+    ++inserted;
+  const size_t others_before = counted - inserted;
+  const bool at_insert =
+      inserted < unfixed_.size() && unfixed_[inserted].others_before + inserted == counted;
+  // The registrations of top words before it: each word's marks are in the order of the text.
+  size_t tops_before = 0;
+  for (size_t r = 0; r < top.size; ++r) {
+    const TopSplit::Mark* const begin = split.marks_begin(r);
+    const TopSplit::Mark* const end = split.marks_end(r);
+    const TopSplit::Mark* const first_after =
+        at_insert ? std::partition_point(begin, end,
+                                         [&](const TopSplit::Mark& m) {
+                                           return m.tops_before < unfixed_[inserted].tops_before;
+                                         })
+                  : std::partition_point(begin, end, [&](const TopSplit::Mark& m) {
+                      return m.others_before <= others_before;
+                    });
+    const auto before = static_cast<uint64_t>(first_after - begin);
+    tops_before += before;
+    if (fixed[r] == 0) continue;
+    uint64_t& record = records[position_of[top.numbers[r]]];
+    record = (record + (before << NUMBER_BITS)) & ~FIXED_MARK;
+    summed_ += static_cast<int64_t>(before);
   }
+  const size_t at = others_before + tops_before;
   registered_ -= n - at;
   count(numbers + at, n - at);
 }
 
-void NumberedCounts::settled_top(TopWords& top) const {
-  top.size = 0;
-  if (wide_) return;
-  // A gap of this much is rarely closed within one block: a block of 64 KiB of text holds a few
-  // thousand registrations, of which the most frequent word has a few hundred.
-  constexpr uint64_t GAP = 512;
-  const auto count = [&](size_t p) { return records_[p] >> NUMBER_BITS; };
-  size_t k = 0;
-  while (k < TopWords::MAX && k + 1 < size_ && count(k + 1) >= count(k + 2) + GAP) {
-    const auto number = static_cast<uint32_t>(records_[k + 1] & NUMBER_MASK);
-    if (number >= TopWords::NUMBER_BOUND) break;
-    top.numbers[k++] = number;
+std::pair<size_t, size_t> NumberedCounts::fix_top_words(const TopSplit& split, size_t n,
+                                                        std::array<uint8_t, TopWords::MAX>& fixed) {
+  // How far up a word looks for the fixed word or the start of the table above it.
+  constexpr uint32_t UP = 8;
+  // How far down it looks for words that could pass it.
+  constexpr uint32_t DOWN = 4;
+  uint64_t* const records = records_.get();
+  const uint32_t* const position_of = position_of_.get();
+  const TopWords& top = split.top();
+  const auto count = [&](size_t p) { return records[p] >> NUMBER_BITS; };
+  // What a word below may come in the block, as a guess: twice its share of the counts so far.
+  const double share = 2.0 * static_cast<double>(n) / static_cast<double>(registered_ + 1);
+  size_t fixed_words = 0;
+  size_t unfixed_words = 0;
+  for (size_t r = 0; r < top.size; ++r) {
+    const uint32_t times = split.times(r);
+    if (times == 0) continue;
+    const uint32_t p = position_of[top.numbers[r]];
+    const uint64_t reaches = count(p) + times;
+    // Upward, for sure: the words between this one and the fixed word above it (or the start of
+    // the table) move only among themselves, so the least of their counts only grows; while the
+    // word's count stays at most that, it never passes the word before it.
+    bool stays = p != 0;
+    for (uint32_t q = p - 1; stays; --q) {
+      if (q == 0 || (count(q) >= reaches && (records[q] & FIXED_MARK) != 0)) break;
+      stays = count(q) >= reaches && p - q < UP;
+    }
+    // Downward, likely: a word below that could reach its count would pass it, and the block
+    // would be counted one by one from there.
+    for (uint32_t d = 1; stays && d <= DOWN && p + d <= size_; ++d) {
+      const uint64_t below = records[p + d];
+      if ((below & FIXED_MARK) != 0) break;
+      const uint64_t may_come =
+          static_cast<uint64_t>(share * static_cast<double>(below >> NUMBER_BITS)) + 2;
+      stays = (below >> NUMBER_BITS) + may_come <= count(p);
+    }
+    if (stays) {
+      records[p] |= FIXED_MARK;
+      fixed[r] = 1;
+      ++fixed_words;
+    } else {
+      ++unfixed_words;
+    }
   }
-  top.size = k;
+  return {fixed_words, unfixed_words};
+}
+
+void NumberedCounts::collect_unfixed(const TopSplit& split,
+                                     const std::array<uint8_t, TopWords::MAX>& fixed) {
+  // The registrations of a few top words in a block, each word's in their order already: the
+  // first of the words' next ones, one after the other.
+  const TopWords& top = split.top();
+  std::vector<NextUnfixed>& next = unfixed_next_;
+  next.clear();
+  size_t total = 0;
+  for (size_t r = 0; r < top.size; ++r) {
+    if (fixed[r] != 0 || split.times(r) == 0) continue;
+    next.push_back(NextUnfixed{split.marks_begin(r), split.marks_end(r), top.numbers[r]});
+    total += split.times(r);
+  }
+  unfixed_.resize(total);
+  for (Unfixed& u : unfixed_) {
+    size_t first = 0;
+    for (size_t k = 1; k < next.size(); ++k)
+      if (next[k].at->tops_before < next[first].at->tops_before) first = k;
+    NextUnfixed& from = next[first];
+    u = Unfixed{from.at->tops_before, from.at->others_before, from.number};
+    if (++from.at == from.end) {
+      from = next.back();
+      next.pop_back();
+    }
+  }
+}
+
+void NumberedCounts::settled_top(TopWords& top, size_t block) const {
+  top.size = 0;
+  if (wide_ || size_ == 0 || block == 0) return;
+  // As fix_top_words() looks at them, with room for what the counts do until the block comes.
+  constexpr size_t UP = 8;
+  // The words in a row too rare to be worth a sum after which the look ends: counts are about
+  // in order, and the frequent words stand first.
+  constexpr size_t RARE_IN_A_ROW = 16;
+  const uint64_t* const records = records_.get();
+  const auto count = [&](size_t p) { return records[p] >> NUMBER_BITS; };
+  // A word that comes less than twice a block saves nothing as a sum.
+  const uint64_t frequent_from = 2 * (registered_ + 1) / block + 1;
+  // What a word may come in a block, with room: six times its share, and a few; the share in
+  // 32-bit fractions (at most 6 * block * 2^32 for counts that are at most the registrations).
+  const uint64_t room = (uint64_t{6} * block << 32) / (registered_ + 1);
+  const auto may_come = [&](uint64_t c) { return (c * room >> 32) + 16; };
+  uint64_t least_above = UINT64_MAX;  // since the last top word, or the start
+  size_t last = 0;
+  size_t rare = 0;
+  for (size_t p = 1; p <= size_ && top.size < TopWords::MAX && rare < RARE_IN_A_ROW; ++p) {
+    const uint64_t c = count(p);
+    const bool frequent = c >= frequent_from;
+    rare = frequent ? 0 : rare + 1;
+    const auto number = static_cast<uint32_t>(records[p] & NUMBER_OF);
+    const bool top_word = frequent && number < TopWords::NUMBER_BOUND && p - last <= UP &&
+                          c + may_come(c) <= least_above &&
+                          (p == size_ || count(p + 1) + may_come(count(p + 1)) <= c);
+    if (top_word) {
+      top.numbers[top.size++] = number;
+      last = p;
+      least_above = c;
+    } else {
+      least_above = std::min(least_above, c);
+    }
+  }
 }
 
 void NumberedCounts::go_wide() {

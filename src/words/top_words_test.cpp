@@ -35,11 +35,27 @@ TEST(TopSplit, CountsTheTopWordsAndKeepsTheOthersInOrder) {
   EXPECT_EQ(split.times(3), 1u);
   EXPECT_EQ(std::vector<uint32_t>(split.others(), split.others() + split.others_size()),
             (std::vector<uint32_t>{1, 7, 3, 4096, 70000}));
+  // Each top word's registrations: the others and the top words before each.
+  const auto marks_of = [&](size_t rank) {
+    std::vector<std::pair<uint32_t, uint32_t>> marks;
+    for (const TopSplit::Mark* m = split.marks_begin(rank); m != split.marks_end(rank); ++m)
+      marks.emplace_back(m->others_before, m->tops_before);
+    return marks;
+  };
+  using Marks = std::vector<std::pair<uint32_t, uint32_t>>;
+  EXPECT_EQ(marks_of(0), (Marks{{0, 0}, {1, 2}, {5, 6}}));
+  EXPECT_EQ(marks_of(1), (Marks{{1, 1}}));
+  EXPECT_EQ(marks_of(2), (Marks{{2, 3}, {2, 4}}));
+  EXPECT_EQ(marks_of(3), (Marks{{3, 5}}));
+  EXPECT_EQ(split.rank_of(9), 2u);
+  EXPECT_EQ(split.rank_of(7), TopWords::MAX);
+  EXPECT_EQ(split.rank_of(70000), TopWords::MAX);
   // A shorter block after a longer one, and no top word in it.
   const std::vector<uint32_t> fewer = {8, 1};
   split.split(fewer.data(), fewer.size());
   EXPECT_EQ(split.times(0), 0u);
   EXPECT_EQ(std::vector<uint32_t>(split.others(), split.others() + split.others_size()), fewer);
+  EXPECT_EQ(split.marks_begin(0), split.marks_end(0));
 }
 
 void expect_same(const NumberedCounts& plain, const NumberedCounts& split, size_t block) {
@@ -71,6 +87,33 @@ TEST(TopSplit, AWordPassingTheLastTopWordCountsInTextOrder) {
     counts.count_split(block.data(), block.size(), split);
     expect_same(plain, counts, 0);
     EXPECT_EQ(counts.number_at(2), passing < 900 ? 2u : 3u);
+  }
+}
+
+// Words 1 to 6 counted 5000, 3000, 2000, 1000, 999 and 500 times, then blocks with top words in
+// the middle of the table: 3 stands clear of its neighbours and is summed; 5 passes 4 and is
+// counted in its order among the others, also when it is a top word.
+TEST(TopSplit, AWordInTheMiddleIsSummedAndOneThatMovesIsCountedInOrder) {
+  for (const std::vector<uint32_t>& chosen : {std::vector<uint32_t>{3}, {3, 5}, {5, 3, 6}}) {
+    std::vector<uint32_t> start;
+    for (const auto& [number, times] :
+         {std::pair{1u, 5000}, {2u, 3000}, {3u, 2000}, {4u, 1000}, {5u, 999}, {6u, 500}})
+      start.insert(start.end(), static_cast<size_t>(times), number);
+    std::vector<uint32_t> block;
+    for (int i = 0; i < 50; ++i) block.insert(block.end(), {3u, 5u, 3u, 6u, 4u, 5u});
+    NumberedCounts plain(100, 10);
+    NumberedCounts counts(100, 10);
+    plain.count(start.data(), start.size());
+    counts.count(start.data(), start.size());
+    TopSplit split;
+    split.set_top(top_of(chosen));
+    split.split(block.data(), block.size());
+    plain.count(block.data(), block.size());
+    counts.count_split(block.data(), block.size(), split);
+    expect_same(plain, counts, 0);
+    // 6 is summed too where it is a top word: 5 passing 4 above it moves only between them.
+    EXPECT_EQ(counts.summed(), chosen.size() == 3 ? 150 : 100) << chosen.size() << " top words";
+    EXPECT_EQ(counts.number_at(4), 5u);
   }
 }
 
@@ -118,7 +161,7 @@ TEST(TopSplit, CountsAsTheRegistrationsOneByOne) {
     for (size_t at = 0; at < text.size(); ++block) {
       const size_t n = std::min<size_t>(1 + random() % 6000, text.size() - at);
       TopWords top;
-      counts.settled_top(top);
+      counts.settled_top(top, n);
       published.push_back(top);
       const uint32_t kind = random() % 10;
       if (kind == 0) {
@@ -139,6 +182,11 @@ TEST(TopSplit, CountsAsTheRegistrationsOneByOne) {
       counts.count_split(text.data() + at, n, split);
       expect_same(plain, counts, block);
       at += n;
+    }
+    // The sums are the point of the split: a tenth or more of the registrations here, but on
+    // the wide records.
+    if (round != 5) {
+      EXPECT_GT(counts.summed(), static_cast<int64_t>(text.size() / 20)) << round;
     }
   }
 }
