@@ -74,10 +74,8 @@ class TopSplit {
   std::array<uint32_t, TopWords::MAX + 1> times_{};  // the last for the other words
   std::vector<uint32_t> others_;                     // the first others_size_; it only grows
   size_t others_size_ = 0;
-  // The marks of the block by rank, from marks_from_[rank] on.
+  // The marks of the block by rank, from marks_from_[rank] on; it only grows.
   std::vector<Mark> marks_;
-  std::vector<uint16_t> mark_ranks_;   // of the marks in the order of the text
-  std::vector<uint32_t> mark_others_;  // the same: the others before each
   std::array<uint32_t, TopWords::MAX> marks_from_{};
 };
 
