@@ -266,19 +266,22 @@ void NumberedCounts::collect_unfixed(const TopSplit& split,
   size_t total = 0;
   for (size_t r = 0; r < top.size; ++r) {
     if (fixed[r] != 0 || split.times(r) == 0) continue;
-    next.push_back(NextUnfixed{split.marks_begin(r), split.marks_end(r), top.numbers[r]});
+    const TopSplit::Mark* const first = split.marks_begin(r);
+    next.push_back(NextUnfixed{first, split.marks_end(r), top.numbers[r], first->tops_before});
     total += split.times(r);
   }
   unfixed_.resize(total);
   for (Unfixed& u : unfixed_) {
     size_t first = 0;
     for (size_t k = 1; k < next.size(); ++k)
-      if (next[k].at->tops_before < next[first].at->tops_before) first = k;
+      if (next[k].tops_before < next[first].tops_before) first = k;
     NextUnfixed& from = next[first];
-    u = Unfixed{from.at->tops_before, from.at->others_before, from.number};
+    u = Unfixed{from.tops_before, from.at->others_before, from.number};
     if (++from.at == from.end) {
       from = next.back();
       next.pop_back();
+    } else {
+      from.tops_before = from.at->tops_before;
     }
   }
 }

@@ -108,6 +108,7 @@ class NumberedCounts {
     const TopSplit::Mark* at;
     const TopSplit::Mark* end;
     uint32_t number;
+    uint32_t tops_before;  // of *at
   };
   std::vector<NextUnfixed> unfixed_next_;                 // the same, while they are collected
   std::unique_ptr<uint64_t[], void (*)(void*)> records_;  // by position, records_[0] the guard
