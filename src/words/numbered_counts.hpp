@@ -86,8 +86,8 @@ class NumberedCounts {
   size_t count_packed(const uint32_t* numbers, size_t n, const Unfixed* inserts = nullptr,
                       size_t insert_count = 0);
   // Marks the top words of `split` that the block's registrations leave where they stand, for
-  // sure upward and likely downward; returns how many, and how many of the others come in it.
-  // `fixed` by rank: 1 for a marked word.
+  // sure upward and likely downward; returns how many it marked, and how many other top words
+  // come in the block. `fixed` by rank: 1 for a marked word.
   std::pair<size_t, size_t> fix_top_words(const TopSplit& split, size_t n,
                                           std::array<uint8_t, TopWords::MAX>& fixed);
   // Into unfixed_: the registrations of the top words of `split` that are not fixed, in their

@@ -53,10 +53,6 @@ class TopSplit {
   void split(const uint32_t* numbers, size_t n);
   // Whether there is a split to count by.
   bool used() const { return top_.size > 0; }
-  // The rank of `number` among the top words, TopWords::MAX for any other word.
-  uint32_t rank_of(uint32_t number) const {
-    return number < TopWords::NUMBER_BOUND ? rank_[number] : TopWords::MAX;
-  }
   // REQUIRES: i < top().size.
   uint32_t times(size_t i) const { return times_[i]; }
   const uint32_t* others() const { return others_.data(); }
@@ -68,9 +64,6 @@ class TopSplit {
 
  private:
   TopWords top_;
-  // By number, as of the last split(); MAX for every other word, the last for the numbers
-  // from NUMBER_BOUND on.
-  std::array<uint16_t, TopWords::NUMBER_BOUND + 1> rank_{};
   std::array<uint32_t, TopWords::MAX + 1> times_{};  // the last for the other words
   std::vector<uint32_t> others_;                     // the first others_size_; it only grows
   size_t others_size_ = 0;

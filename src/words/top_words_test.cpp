@@ -47,9 +47,6 @@ TEST(TopSplit, CountsTheTopWordsAndKeepsTheOthersInOrder) {
   EXPECT_EQ(marks_of(1), (Marks{{1, 1}}));
   EXPECT_EQ(marks_of(2), (Marks{{2, 3}, {2, 4}}));
   EXPECT_EQ(marks_of(3), (Marks{{3, 5}}));
-  EXPECT_EQ(split.rank_of(9), 2u);
-  EXPECT_EQ(split.rank_of(7), TopWords::MAX);
-  EXPECT_EQ(split.rank_of(70000), TopWords::MAX);
   // A shorter block after a longer one, and no top word in it.
   const std::vector<uint32_t> fewer = {8, 1};
   split.split(fewer.data(), fewer.size());
