@@ -139,7 +139,7 @@ void BlockPipeline::resolve_markup(Slot& slot) {
 
 const BlockPipeline::Findings* BlockPipeline::next(const words::TopWords& top) {
   std::unique_lock lock(state_);
-  top_.assign(top);
+  top_ = top;
   if (holding_) {
     ring_[taken_ % ring_.size()].ready = false;
     ++taken_;

@@ -146,19 +146,20 @@ void NumberedCounts::count_split(const uint32_t* numbers, size_t n, const TopSpl
     return;
   }
   std::array<uint8_t, TopWords::MAX> fixed{};
-  const auto [fixed_words, unfixed_words] = fix_top_words(split, n, fixed);
-  if (fixed_words == 0) {
+  if (fix_top_words(split, n, fixed) == 0) {
     count(numbers, n);
     return;
   }
   uint64_t* const records = records_.get();
   uint32_t* const position_of = position_of_.get();
   const TopWords& top = split.top();
-  if (unfixed_words == 0) {
-    unfixed_.clear();
-  } else {
-    collect_unfixed(split, fixed);
-  }
+  collect_unfixed(split, fixed);
+  // Adds the registrations of the fixed word of rank r that were summed, and takes its mark.
+  const auto add_sum = [&](size_t r, uint64_t times) {
+    uint64_t& record = records[position_of[top.numbers[r]]];
+    record = (record + (times << NUMBER_BITS)) & ~FIXED_MARK;
+    summed_ += static_cast<int64_t>(times);
+  };
   const uint32_t* const others = split.others();
   const size_t others_size = split.others_size();
   registered_ += n;
@@ -167,12 +168,8 @@ void NumberedCounts::count_split(const uint32_t* numbers, size_t n, const TopSpl
   const size_t counted =
       count_packed<false, true>(others, others_size, unfixed_.data(), unfixed_.size());
   if (counted == replayed) {
-    for (size_t r = 0; r < top.size; ++r) {
-      if (fixed[r] == 0) continue;
-      uint64_t& record = records[position_of[top.numbers[r]]];
-      record = (record + (uint64_t{split.times(r)} << NUMBER_BITS)) & ~FIXED_MARK;
-      summed_ += split.times(r);
-    }
+    for (size_t r = 0; r < top.size; ++r)
+      if (fixed[r] != 0) add_sum(r, split.times(r));
     return;
   }
   // A word would pass a fixed one, whose count here is that before the block: it may not
@@ -199,20 +196,15 @@ void NumberedCounts::count_split(const uint32_t* numbers, size_t n, const TopSpl
                     });
     const auto before = static_cast<uint64_t>(first_after - begin);
     tops_before += before;
-    if (fixed[r] == 0) continue;
-    uint64_t& record = records[position_of[top.numbers[r]]];
-    record = (record + (before << NUMBER_BITS)) & ~FIXED_MARK;
-    summed_ += static_cast<int64_t>(before);
+    if (fixed[r] != 0) add_sum(r, before);
   }
   const size_t at = others_before + tops_before;
   registered_ -= n - at;
   count(numbers + at, n - at);
 }
 
-std::pair<size_t, size_t> NumberedCounts::fix_top_words(const TopSplit& split, size_t n,
-                                                        std::array<uint8_t, TopWords::MAX>& fixed) {
-  // How far up a word looks for the fixed word or the start of the table above it.
-  constexpr uint32_t UP = 8;
+size_t NumberedCounts::fix_top_words(const TopSplit& split, size_t n,
+                                     std::array<uint8_t, TopWords::MAX>& fixed) {
   // How far down it looks for words that could pass it.
   constexpr uint32_t DOWN = 4;
   uint64_t* const records = records_.get();
@@ -222,7 +214,6 @@ std::pair<size_t, size_t> NumberedCounts::fix_top_words(const TopSplit& split, s
   // What a word below may come in the block, as a guess: twice its share of the counts so far.
   const double share = 2.0 * static_cast<double>(n) / static_cast<double>(registered_ + 1);
   size_t fixed_words = 0;
-  size_t unfixed_words = 0;
   for (size_t r = 0; r < top.size; ++r) {
     const uint32_t times = split.times(r);
     if (times == 0) continue;
@@ -234,7 +225,7 @@ std::pair<size_t, size_t> NumberedCounts::fix_top_words(const TopSplit& split, s
     bool stays = p != 0;
     for (uint32_t q = p - 1; stays; --q) {
       if (q == 0 || (count(q) >= reaches && (records[q] & FIXED_MARK) != 0)) break;
-      stays = count(q) >= reaches && p - q < UP;
+      stays = count(q) >= reaches && p - q < KEPT_WITHIN;
     }
     // Downward, likely: a word below that could reach its count would pass it, and the block
     // would be counted one by one from there.
@@ -249,11 +240,9 @@ std::pair<size_t, size_t> NumberedCounts::fix_top_words(const TopSplit& split, s
       records[p] |= FIXED_MARK;
       fixed[r] = 1;
       ++fixed_words;
-    } else {
-      ++unfixed_words;
     }
   }
-  return {fixed_words, unfixed_words};
+  return fixed_words;
 }
 
 void NumberedCounts::collect_unfixed(const TopSplit& split,
@@ -289,8 +278,6 @@ void NumberedCounts::collect_unfixed(const TopSplit& split,
 void NumberedCounts::settled_top(TopWords& top, size_t block) const {
   top.size = 0;
   if (wide_ || size_ == 0 || block == 0) return;
-  // As fix_top_words() looks at them, with room for what the counts do until the block comes.
-  constexpr size_t UP = 8;
   // The words in a row too rare to be worth a sum after which the look ends: counts are about
   // in order, and the frequent words stand first.
   constexpr size_t RARE_IN_A_ROW = 16;
@@ -310,7 +297,7 @@ void NumberedCounts::settled_top(TopWords& top, size_t block) const {
     const bool frequent = c >= frequent_from;
     rare = frequent ? 0 : rare + 1;
     const auto number = static_cast<uint32_t>(records[p] & NUMBER_OF);
-    const bool top_word = frequent && number < TopWords::NUMBER_BOUND && p - last <= UP &&
+    const bool top_word = frequent && number < TopWords::NUMBER_BOUND && p - last <= KEPT_WITHIN &&
                           c + may_come(c) <= least_above &&
                           (p == size_ || count(p + 1) + may_come(count(p + 1)) <= c);
     if (top_word) {

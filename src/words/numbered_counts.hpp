@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "words/top_words.hpp"
@@ -71,6 +70,9 @@ class NumberedCounts {
   // summed, and no other word may pass it.
   static constexpr uint64_t FIXED_MARK = uint64_t{1} << (NUMBER_BITS - 1);
   static constexpr uint64_t NUMBER_OF = FIXED_MARK - 1;
+  // A top word is fixed only with the fixed word above it (or the start of the table) at most
+  // this many positions away; top words are chosen so.
+  static constexpr uint32_t KEPT_WITHIN = 8;
   void add(uint32_t number);
   // A registration of a top word that is counted in its order among the others.
   struct Unfixed {
@@ -86,10 +88,9 @@ class NumberedCounts {
   size_t count_packed(const uint32_t* numbers, size_t n, const Unfixed* inserts = nullptr,
                       size_t insert_count = 0);
   // Marks the top words of `split` that the block's registrations leave where they stand, for
-  // sure upward and likely downward; returns how many it marked, and how many other top words
-  // come in the block. `fixed` by rank: 1 for a marked word.
-  std::pair<size_t, size_t> fix_top_words(const TopSplit& split, size_t n,
-                                          std::array<uint8_t, TopWords::MAX>& fixed);
+  // sure upward and likely downward; returns how many it marked. `fixed` by rank: 1 for a
+  // marked word.
+  size_t fix_top_words(const TopSplit& split, size_t n, std::array<uint8_t, TopWords::MAX>& fixed);
   // Into unfixed_: the registrations of the top words of `split` that are not fixed, in their
   // order.
   void collect_unfixed(const TopSplit& split, const std::array<uint8_t, TopWords::MAX>& fixed);

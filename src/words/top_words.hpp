@@ -10,7 +10,6 @@
 // replay: each touches the records of its neighbours, which the next of them touches again.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,13 +26,6 @@ struct TopWords {
   // number twice.
   size_t size = 0;
   std::array<uint32_t, MAX> numbers{};
-
-  // Copies the numbers in use only: the top words are handed on under a lock.
-  void assign(const TopWords& other) {
-    size = other.size;
-    std::copy(other.numbers.begin(), other.numbers.begin() + static_cast<std::ptrdiff_t>(size),
-              numbers.begin());
-  }
 };
 
 class TopSplit {
@@ -46,7 +38,7 @@ class TopSplit {
   };
 
   // The top words that the next split() uses; none leaves the numbers whole.
-  void set_top(const TopWords& top) { top_.assign(top); }
+  void set_top(const TopWords& top) { top_ = top; }
   const TopWords& top() const { return top_; }
 
   // How often each top word comes in `numbers`, where, and the others in their order.
