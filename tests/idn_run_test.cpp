@@ -311,6 +311,46 @@ TEST(IdnRun, NamesBesideTheWords) {
   }
 }
 
+// One line of 1.2 MB without a line end, framed by the workers into blocks that end where room
+// runs out: an edge never falls inside a word short enough to be a name, and every name counts
+// as often as on one thread.
+TEST(IdnRun, ALongLineGivesEveryNameWithWorkers) {
+  const std::vector<std::string> words = {"m\xC3\xBCller",
+                                          "gr\xC3\xB6\xC3\x9F"
+                                          "e,",
+                                          "stra\xC3\x9F"
+                                          "e.",
+                                          "haus", "k\xC3\xA4se"};
+  std::string text;
+  size_t millers = 0;
+  for (size_t i = 0; text.size() < 1'200'000; ++i) {
+    const std::string& word = words[(i * 7 + i / 5) % words.size()];
+    millers += &word == &words[0] ? 1 : 0;
+    text += word + (i % 3 == 0 ? "  " : " ");
+  }
+  std::map<std::string, std::string> first;
+  for (const char* workers : {"1", "4"}) {
+    SCOPED_TRACE(std::string("workers ") + workers);
+    RunSettings settings;
+    settings.environment = {{"SPRACHSIEB_WORKERS", workers}};
+    Workdir dir;
+    dir.write("t.txt", text);
+    const RunResult r = run_program(dir, {"t.txt", "-idn"}, settings);
+    EXPECT_EQ(r.exit_status, 0);
+    const std::string names = dir.read("woerter.idn");
+    EXPECT_NE(names.find(" " + std::to_string(millers) + " m\xC3\xBCller xn--mller-kva\r\n"),
+              std::string::npos)
+        << names;
+    std::map<std::string, std::string> files = dir.files();
+    files.erase("t.txt");
+    if (first.empty()) {
+      first = files;
+    } else {
+      EXPECT_EQ(files, first);
+    }
+  }
+}
+
 TEST(IdnRun, WithoutTheSwitchNoFile) {
   Workdir dir;
   dir.write("t.txt", UTF8_TWELVE);

@@ -20,7 +20,8 @@ class NameSink {
 // `names`: one piece of the second conversion; `converted`: the same piece as the analysis
 // converted it. `begins_in_word`, `ends_in_word`: its first word goes on from the piece before,
 // its last in the next (intake::ConvertedText). Such a word is cut only where a read buffer
-// holds no space (intake::LineReader::read_line_piece), so it is long, and it gives no name.
+// holds no space (intake::LineReader::read_line_piece) or a block of a long line would run far
+// past its room (intake::TextSource), so it is long, and it gives no name.
 void extract_names(std::string_view names, std::string_view converted, bool nonumber,
                    NameSink& sink, bool begins_in_word = false, bool ends_in_word = false);
 

@@ -1,5 +1,6 @@
 #include "intake/text_source.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace intake {
@@ -12,6 +13,10 @@ constexpr size_t WHOLE_LINES_WINDOW = 1 << 14;
 // A piece of converted text is handed on once it has grown to this size, so that extraction
 // reads it while it is still in the caches.
 constexpr size_t PIECE_FILL = 1 << 14;
+// How far past its room a block takes the rest of a word of a long line: more than any word that
+// can be a name takes, 63 characters of UTF-8 or of the usual character references (at most 10
+// bytes each), with room to spare.
+constexpr size_t WORD_PAST_ROOM = 4096;
 
 InputFile opened_text(const std::string& path) {
   InputFile file;
@@ -152,11 +157,17 @@ bool TextSource::add_carried(TextBlock& out, size_t fill) {
   size_t cut = rest.size();
   bool in_word = false;
   if (rest.size() > room) {
-    // After a word end, where the pieces of the converted text may meet; or inside a word longer
-    // than the room, where no character is cut.
+    // After a word end, where the pieces of the converted text may meet: the last in the room,
+    // or else the first a little past it; only a word longer than that is cut inside, where no
+    // character is cut. The names of -idn are found in each block alone, and a word cut there
+    // gives none, so a short word must stand whole in one block.
     cut = 0;
     for (size_t i = room; i > 0 && cut == 0; --i) {
       if (word_ends_(rest[i - 1])) cut = i;
+    }
+    const size_t look_to = std::min(rest.size(), room + WORD_PAST_ROOM);
+    for (size_t i = room; i < look_to && cut == 0; ++i) {
+      if (word_ends_(rest[i])) cut = i + 1;
     }
     if (cut == 0) {
       cut = whole_characters(rest.substr(0, room));
